@@ -1,0 +1,40 @@
+#include "install/module11.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace MODULE11 {
+
+std::string RemoveChar(std::string_view text, char ch) {
+  std::string result;
+  result.reserve(text.size());
+  for (char c : text)
+    if (c != ch) result += c;
+  return result;
+}
+
+int AddSlash(std::string_view text, std::string& result) {
+  std::string s = RemoveChar(text, ' ');
+  if (s.empty()) return err::kInvalidCall;
+  if (s.back() != '\\') s += '\\';
+  result = std::move(s);
+  return 0;
+}
+
+int RemoveSlash(std::string_view text, std::string& result) {
+  std::string s = RemoveChar(text, ' ');
+  if (s.empty()) return err::kInvalidCall;
+  if (s.back() == '\\') s.pop_back();
+  result = std::move(s);
+  return 0;
+}
+
+// Policy: record and continue; any failure means "not readable".
+int ProbeFile(const std::string& path) {
+  int OpenFailed = 0;
+  files::InFile f;
+  if (f.Open(path) != 0) OpenFailed = 1;
+  if (f.IsOpen() && f.Close() != 0) OpenFailed = 1;
+  return OpenFailed == 1 ? 0 : 1;
+}
+
+}  // namespace MODULE11

@@ -1,0 +1,119 @@
+// Copying with the overwrite prompt, the shortcuts and the archive start.
+#include <gtest/gtest.h>
+
+#include "install/module11.h"
+#include "platform/scripted/scripted.h"
+#include "tests/fixture.h"
+
+namespace testing_support {
+namespace {
+
+using MODULE11::State;
+
+const char* const kSentenceTail =
+    " already exists on your system.  It may be an outdated version.  You may choose not to "
+    "re-install the file.  If you do not re-install, and the software produces strange errors, "
+    "run setup again and choose to overwrite this file.";
+
+class Actions : public Machine {
+ protected:
+  void SetUp() override {
+    Machine::SetUp();
+    WriteSampleMedia({"a.dll", "b.dll", "c.dll"});
+    State.SystemDir = "C:\\Windows\\System\\";
+    State.InstallDir = "C:\\Vellmar2\\";
+    State.FileList = {"a.dll", "b.dll", "c.dll"};
+    State.LastFile = 2;
+  }
+  fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
+  // Queues the user's answer to the next file-exists prompt and keeps what it showed.
+  void Answer(const char* button) {
+    scripted::OnNextModal([this, button](ui::Form& f) {
+      shown_.push_back(f.Text("Label1"));
+      EXPECT_EQ(f.Def().caption, "File Exists");
+      if (button)
+        scripted::Click(f, button);
+      else
+        f.UserCloseBox();
+    });
+  }
+  std::vector<std::string> shown_;
+};
+
+TEST_F(Actions, EachAnswerToThePrompt) {
+  struct Case {
+    const char* button;  // null: the close box
+    bool replaced;
+  };
+  for (const Case c : {Case{"Command1", true}, Case{"Command3", false}, Case{nullptr, false}}) {
+    SCOPED_TRACE(c.button ? c.button : "close box");
+    Spit(Sys("a.dll"), "old");
+    Answer(c.button);
+    MODULE11::CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
+    EXPECT_EQ(Slurp(Sys("a.dll")), c.replaced ? "new a.dll" : "old");
+    EXPECT_EQ(State.AnswerYesToAll, 0);
+  }
+  ASSERT_EQ(shown_.size(), 3u);
+  EXPECT_EQ(shown_[0], std::string("The file a.dll") + kSentenceTail);
+  EXPECT_TRUE(State.FailedSteps.empty());
+}
+
+TEST_F(Actions, AbsentTargetsAreCopiedWithoutAPrompt) {
+  MODULE11::CopySystemFiles();
+  for (const char* n : {"a.dll", "b.dll", "c.dll"})
+    EXPECT_EQ(Slurp(Sys(n)), std::string("new ") + n);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(Actions, YesToAllReplacesEveryLaterFileAndTheShortcuts) {
+  for (const char* n : {"a.dll", "b.dll", "c.dll"}) Spit(Sys(n), "old");
+  Spit(OnC("C:\\windows\\desktop\\Vellmar2.lnk"), "old link");
+  Spit(OnC("C:\\windows\\desktop\\Dorvel2.lnk"), "old link");
+  Answer("Command3");  // No for a.dll
+  Answer("Command2");  // Yes to All from b.dll on
+  MODULE11::CopySystemFiles();
+  MODULE11::PlaceShortcuts();
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(Slurp(Sys("a.dll")), "old");
+  EXPECT_EQ(Slurp(Sys("b.dll")), "new b.dll");
+  EXPECT_EQ(Slurp(Sys("c.dll")), "new c.dll");
+  EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Vellmar2.lnk")), "link one");
+  EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Dorvel2.lnk")), "link two");
+}
+
+TEST_F(Actions, ShortcutPromptNamesTheSourceFile) {
+  Spit(OnC("C:\\windows\\desktop\\Vellmar2.lnk"), "old link");
+  Answer("Command1");
+  MODULE11::PlaceShortcuts();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], std::string("The file vellma~1.lnk") + kSentenceTail);
+}
+
+TEST_F(Actions, NoFilesListedCopiesNothing) {
+  State.LastFile = -1;
+  MODULE11::CopySystemFiles();
+  EXPECT_TRUE(fs::is_empty(OnC("C:\\Windows\\System")));
+}
+
+TEST_F(Actions, MissingSourceLeavesThePresentTargetAndIsReportedOnly) {
+  fs::remove(media_ / "a.dll");
+  Spit(Sys("a.dll"), "old");
+  Answer("Command1");
+  MODULE11::CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
+  EXPECT_EQ(Slurp(Sys("a.dll")), "old");
+  EXPECT_EQ(scripted::Messages().size(), 0u);
+  EXPECT_EQ(State.FailedSteps,
+            std::vector<std::string>{"Could not copy a.dll to C:\\Windows\\System\\a.dll."});
+}
+
+TEST_F(Actions, ArchiveStartsFromTheMediaFolderOnly) {
+  ASSERT_EQ(MODULE11::RunArchive(), 0);
+  EXPECT_EQ(ArchiveCommandLine(), "zip C:\\Vellmar2\\ -directories -overwrite");
+  fs::remove(media_ / "zip");
+  EXPECT_NE(MODULE11::RunArchive(), 0);  // no other "zip" is looked for
+  EXPECT_EQ(State.FailedSteps, std::vector<std::string>{
+                                   "Could not start zip C:\\Vellmar2\\ -directories -overwrite."});
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,86 @@
+#include "tests/fixture.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "install/module11.h"
+#include "platform/posix/pathmap.h"
+#include "platform/scripted/scripted.h"
+
+namespace testing_support {
+
+void Machine::SetUp() {
+  std::string tmpl = (fs::temp_directory_path() / "setup-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  root_ = tmpl;
+  fs::create_directories(root_ / "c" / "Windows" / "System");
+  fs::create_directories(root_ / "c" / "Windows" / "Desktop");
+  media_ = root_ / "media";
+  fs::create_directories(media_);
+  oldCwd_ = fs::current_path();
+  fs::current_path(media_);
+  files::posix::SetDriveRoot(root_.string());
+  scripted::Reset();
+  MODULE11::State = MODULE11::InstallState{};
+}
+
+void Machine::TearDown() {
+  fs::current_path(oldCwd_);
+  std::error_code ec;
+  fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root_, ec);
+}
+
+void Machine::WriteMedia(const std::string& name, const std::string& bytes) {
+  Spit(media_ / name, bytes);
+}
+
+void Machine::WriteSetupInf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  WriteMedia("setup.inf", text);
+}
+
+void Machine::WriteSampleMedia(const std::vector<std::string>& systemFiles) {
+  std::vector<std::string> lines = {"Vellmar Development System, Version 2.0", "C:\\Vellmar2\\"};
+  for (const std::string& f : systemFiles) {
+    lines.push_back(f);
+    WriteMedia(f, "new " + f);
+  }
+  WriteSetupInf(lines);
+  WriteMedia("eula.txt", "Terms line one\r\nTerms line two\r\n");
+  WriteMedia("vellma~1.lnk", "link one");
+  WriteMedia("vellma~2.lnk", "link two");
+  WriteMedia("zip", "#!/bin/sh\nprintf '%s' \"zip $*\" > zip.part && mv zip.part zip.args\n");
+  fs::permissions(media_ / "zip", fs::perms::owner_all);
+}
+
+fs::path Machine::OnC(const std::string& windowsPath) const {
+  std::string mapped;
+  EXPECT_EQ(files::posix::MapPath(windowsPath, mapped), 0) << windowsPath;
+  return mapped;
+}
+
+std::string Machine::Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Machine::Spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string Machine::ArchiveCommandLine() const {
+  const fs::path args = media_ / "zip.args";
+  for (int i = 0; i < 500 && !fs::exists(args); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return Slurp(args);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,88 @@
+// The POSIX file layer: Windows paths, directory creation codes and atomic copies.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "platform/posix/pathmap.h"
+#include "tests/fixture.h"
+
+namespace testing_support {
+namespace {
+
+class PosixFiles : public Machine {
+ protected:
+  // Names in a folder, temporary files included.
+  std::vector<std::string> List(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(PosixFiles, PathsMapAsWindowsResolvesThem) {
+  struct Case {
+    std::string in;
+    std::string out;  // relative to the drive root; empty: refused with 76
+  };
+  const Case cases[] = {
+      {"C:\\windows\\SYSTEM\\x.dll", "c/Windows/System/x.dll"},
+      {"c:/Windows/System/", "c/Windows/System"},
+      {"C:\\Dir.\\..\\..\\Windows", "c/Windows"},
+      {"C:\\a<b", ""},
+      {"C:relative", ""},
+      {"\\\\server\\share\\x", ""},
+      {"Z:\\x", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string mapped;
+    int code = files::posix::MapPath(c.in, mapped);
+    if (c.out.empty()) {
+      EXPECT_EQ(code, 76);
+    } else {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(mapped, (root_ / c.out).string());
+    }
+  }
+}
+
+TEST_F(PosixFiles, CreateDirCodes) {
+  EXPECT_EQ(files::CreateDir("C:\\New"), 0);
+  EXPECT_TRUE(fs::is_directory(OnC("C:\\New")));
+  EXPECT_EQ(files::CreateDir("C:\\New"), 75);
+  EXPECT_EQ(files::CreateDir("C:\\Windows"), 75);
+  EXPECT_EQ(files::CreateDir("C:\\Missing\\Leaf"), 76);
+  EXPECT_EQ(files::CreateDir("C:\\Bad?"), 76);
+  EXPECT_EQ(files::CreateDir("Q:\\New"), 76);
+}
+
+TEST_F(PosixFiles, CopyReplacesWholeOrNotAtAll) {
+  const fs::path sys = OnC("C:\\Windows\\System");
+  WriteMedia("big.bin", std::string(3 << 20, 'n'));
+  Spit(sys / "big.bin", "old");
+  EXPECT_EQ(files::CopyFile("big.bin", "C:\\Windows\\System\\big.bin"), 0);
+  EXPECT_EQ(Slurp(sys / "big.bin"), std::string(3 << 20, 'n'));
+
+  // Read-only target, missing source, missing folder, target is a folder: nothing changes.
+  Spit(sys / "ro.dll", "old");
+  fs::permissions(sys / "ro.dll", fs::perms::owner_read);
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\ro.dll"), 0);
+  EXPECT_EQ(Slurp(sys / "ro.dll"), "old");
+  EXPECT_EQ(files::CopyFile("none.bin", "C:\\Windows\\System\\none.bin"), 53);
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\NoDir\\big.bin"), 0);
+  fs::create_directory(sys / "adir");
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\adir"), 0);
+  EXPECT_EQ(List(sys), (std::vector<std::string>{"adir", "big.bin", "ro.dll"}));
+}
+
+TEST_F(PosixFiles, DirectoryIsNoFileToRead) {
+  files::InFile f;
+  EXPECT_EQ(f.Open("C:\\Windows"), 75);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(f.Open("nothing"), 53);
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,115 @@
+#include "windows/setupform.h"
+
+#include "install/module11.h"
+#include "platform/dirpicker.h"
+#include "windows/forms.h"
+
+namespace windows {
+
+namespace {
+
+using setupform::kDefaultSystemDir;
+constexpr const char* kCancelPrompt =
+    "Installation is not complete! Are you sure you want to cancel?";
+constexpr const char* kCancelCaption = "Cancel";
+constexpr ui::Color kGrey{192, 192, 192};
+
+ui::FormDef MakeDef() {
+  ui::FormDef f;
+  f.name = "setupform";
+  f.caption = "Browse";
+  f.border = ui::Border::FixedSingle;
+  f.start = ui::StartPos::CenterScreen;
+  f.clientW = 443, f.clientH = 251;
+  f.font = SansSerifBold();
+
+  ui::ControlDef heading = Label("Label2", "Setup Information", 48, 8, 345, 17);
+  heading.align = ui::Align::Center;
+  heading.transparent = true;
+  heading.foreColor = ui::Color{0, 0, 0};
+  heading.font = Arial(9.75, true);
+
+  ui::ControlDef intro = Label("Label3",
+                               "Your system is likely already setup with the defaults.  If "
+                               "not, you can change them here.",
+                               56, 32, 337, 33);
+  intro.align = ui::Align::Center;
+  intro.transparent = true;
+  intro.font = Arial(8.25, true);
+
+  ui::ControlDef sysLabel = Label({"Label1", 0}, "Windows System Directory:", 8, 88, 193, 17);
+  ui::ControlDef destLabel =
+      Label({"Label1", 1}, "Destination Directory For Vellmar:", 8, 128, 193, 17);
+  for (ui::ControlDef* l : {&sysLabel, &destLabel}) {
+    l->backColor = kGrey;
+    l->border = true;
+  }
+
+  ui::ControlDef note = Label("Label4",
+                              "Please Note:  If you do not use the default directory, icons "
+                              "will not be placed on your desktop!",
+                              208, 152, 169, 41);
+  note.align = ui::Align::Center;
+  note.transparent = true;
+  note.font = Arial(8.25);
+
+  f.controls = {heading,
+                intro,
+                Button("Command3", "Restore Defaults", 176, 64, 105, 17),
+                sysLabel,
+                TextBox("sysdir", kDefaultSystemDir, 208, 88, 177, 19),
+                Button("Command4", "Browse", 384, 88, 57, 17),
+                destLabel,
+                TextBox("dest", "C:\\Vellmar2\\", 208, 128, 177, 19),
+                Button("Command5", "Browse", 384, 128, 57, 17),
+                note,
+                Button("Command1", "Install!", 56, 216, 145, 25),
+                Button("Command2", "Cancel", 232, 216, 145, 25)};
+  f.tabOrder = {"sysdir", "dest", "Command1", "Command2", "Command3", "Command4", "Command5"};
+  return f;
+}
+
+void Form_Load(ui::Form& f) {
+  f.BringToFront();
+  f.SetText("dest", MODULE11::State.DefaultInstallDir);
+}
+
+void dest_Change() {
+  MODULE11::State.InstallDirEdited = 1;
+}
+
+void Command2_Click() {
+  if (ui::MsgBox(kCancelPrompt, ui::Buttons::YesNo, kCancelCaption) == ui::Answer::Yes) ui::Quit();
+}
+
+void Command3_Click(ui::Form& f) {
+  f.SetText("sysdir", kDefaultSystemDir);
+  f.SetText("dest", MODULE11::State.DefaultInstallDir);
+  MODULE11::State.InstallDirEdited = 0;
+}
+
+void Browse(ui::Form& f, const char* field) {
+  std::string s = dirpicker::DirBrowse(f);
+  if (s != dirpicker::kUserCancel) f.SetText(field, s);
+}
+
+}  // namespace
+
+const ui::FormDef& SetupInfoForm() {
+  static const ui::FormDef def = MakeDef();
+  return def;
+}
+
+void OpenSetupForm() {
+  ui::Open(SetupInfoForm(), [](ui::Form& f) {
+    f.OnLoad([&f] { Form_Load(f); });
+    f.OnChange("dest", [] { dest_Change(); });
+    f.OnClick("Command1", [&f] { setupform::Command1_Click(f); });
+    f.OnClick("Command2", [] { Command2_Click(); });
+    f.OnClick("Command3", [&f] { Command3_Click(f); });
+    f.OnClick("Command4", [&f] { Browse(f, "sysdir"); });
+    f.OnClick("Command5", [&f] { Browse(f, "dest"); });
+  });
+}
+
+}  // namespace windows
