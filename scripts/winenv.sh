@@ -1,0 +1,23 @@
+# Sourced: a display (Xvfb when there is none) and a fresh-enough Wine prefix in build/.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
+if [ -z "${DISPLAY:-}" ]; then
+  for n in 99 98 97 96; do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+      export SETUP_XVFB_PID=$!
+      export DISPLAY=":$n"
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+      break
+    fi
+  done
+  trap '[ -n "${SETUP_XVFB_PID:-}" ] && kill "$SETUP_XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+# The classic desktop folder, where the installer places its shortcuts.
+mkdir -p "$WINEPREFIX/drive_c/windows/desktop"
