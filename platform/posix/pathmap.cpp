@@ -48,7 +48,17 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
+// Device names Windows reserves in every folder, with or without an extension.
+bool ReservedName(const std::string& c) {
+  std::string stem = c.substr(0, c.find('.'));
+  for (char& ch : stem) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
 bool ValidComponent(const std::string& c) {
+  if (ReservedName(c)) return false;
   for (unsigned char ch : c)
     if (ch < 32 ||
         std::string_view("<>:\"|?*/").find(static_cast<char>(ch)) != std::string_view::npos)
