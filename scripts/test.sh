@@ -5,5 +5,6 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh
 ctest --test-dir build/native --output-on-failure -j"$(nproc)"
+scripts/sanitize.sh
 source scripts/winenv.sh
 ctest --test-dir build/win --output-on-failure
