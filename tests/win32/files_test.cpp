@@ -53,18 +53,29 @@ TEST_F(Files, CopyCreatesAndReplacesTargets) {
   Spit("small.bin", "small");
   ASSERT_EQ(files::CreateDir("sys"), 0);
 
+  // Media on a CD is read-only and old; the copy keeps the date but stays replaceable.
+  FILETIME old = {0x256D4000, 0x01BF53EB};  // 2000-01-01
+  HANDLE h = CreateFileW(L"big.bin", FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+  CloseHandle(h);
+  ASSERT_TRUE(SetFileAttributesW(L"big.bin", FILE_ATTRIBUTE_READONLY));
+
   EXPECT_EQ(files::CopyFile("big.bin", "sys\\x.dll"), 0);
-  EXPECT_EQ(Slurp("sys\\x.dll"), big);
+  WIN32_FILE_ATTRIBUTE_DATA copied;
+  ASSERT_TRUE(GetFileAttributesExW(L"sys\\x.dll", GetFileExInfoStandard, &copied));
+  EXPECT_EQ(CompareFileTime(&copied.ftLastWriteTime, &old), 0);
+  EXPECT_FALSE(IsReadOnly("sys\\x.dll"));
+  EXPECT_TRUE(Slurp("sys\\x.dll") == big) << "copied " << Slurp("sys\\x.dll").size() << " bytes";
   // A shorter source replaces the whole of a longer target.
   EXPECT_EQ(files::CopyFile("small.bin", dir_ + "sys\\x.dll"), 0);
   EXPECT_EQ(Slurp("sys\\x.dll"), "small");
   // The source stays as it was, and nothing but the target appears.
-  EXPECT_EQ(Slurp("big.bin"), big);
+  EXPECT_TRUE(Slurp("big.bin") == big);
   EXPECT_EQ(List("sys"), (Names{"x.dll"}));
 }
 
 TEST_F(Files, RefusedCopyLeavesTargetAsItWas) {
-  Spit("new.bin", BigContent());
+  Spit("new.bin", "new");
   ASSERT_EQ(files::CreateDir("sys"), 0);
   ASSERT_EQ(files::CreateDir("sys\\adir"), 0);
   Spit("sys\\ro.dll", "old read-only");
