@@ -1,0 +1,350 @@
+// e2e_driver: starts a program and plays a scenario against its windows, the way a user
+// would: waits for windows, reads texts, clicks buttons, types into edit boxes, answers
+// message boxes. Every step waits a bounded time; the first step that does not come true
+// ends the run with a report naming it and a dump of the program's windows.
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "script.h"
+#include "winfind.h"
+
+namespace e2e {
+namespace {
+
+constexpr DWORD kPollMs = 50;
+
+struct Failure {
+  std::string why;
+};
+
+class Driver {
+ public:
+  Driver(HANDLE process, DWORD pid, DWORD timeoutMs)
+      : process_(process), pid_(pid), timeoutMs_(timeoutMs) {}
+
+  void Run(const Step& s);
+  bool Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+  DWORD Pid() const { return pid_; }
+
+ private:
+  using Probe = std::function<bool(std::string& why)>;
+
+  // Polls until the probe holds; throws with the probe's last explanation otherwise.
+  void Await(const Probe& probe, bool processMayEnd = false);
+  void Arity(const Step& s, size_t min, size_t max = 0) const;
+  HWND Window(const std::string& caption, std::string& why, bool dialogOnly = false);
+  HWND Button(HWND top, const std::string& text, std::string& why);
+  HWND Control(HWND top, const std::string& selector, std::string& why);
+  void WaitClosed(HWND w);
+
+  HANDLE process_;
+  DWORD pid_;
+  DWORD timeoutMs_;
+  HWND messageBox_ = nullptr;
+};
+
+std::string ExitDescription(HANDLE process) {
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  return "the program has ended (exit code " + std::to_string(code) + ")";
+}
+
+void Driver::Await(const Probe& probe, bool processMayEnd) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
+  std::string why = "nothing seen yet";
+  for (;;) {
+    if (probe(why)) return;
+    if (!processMayEnd && !Running()) throw Failure{ExitDescription(process_) + "; " + why};
+    if (GetTickCount64() > deadline)
+      throw Failure{"timed out after " + std::to_string(timeoutMs_ / 1000) + " s: " + why};
+    Sleep(kPollMs);
+  }
+}
+
+void Driver::Arity(const Step& s, size_t min, size_t max) const {
+  if (max == 0) max = min;
+  if (s.args.size() < min || s.args.size() > max)
+    throw Failure{"wrong number of arguments for " + s.verb};
+}
+
+HWND Driver::Window(const std::string& caption, std::string& why, bool dialogOnly) {
+  auto found = WindowsCaptioned(pid_, Wide(caption), dialogOnly);
+  if (found.empty()) {
+    why =
+        std::string(dialogOnly ? "no message box" : "no window") + " captioned \"" + caption + "\"";
+    return nullptr;
+  }
+  return found.front();
+}
+
+HWND Driver::Button(HWND top, const std::string& text, std::string& why) {
+  for (HWND b : ControlsOfClass(top, L"Button")) {
+    if (WithoutMnemonic(TextOf(b)) != Wide(text)) continue;
+    if (!IsWindowVisible(b)) {
+      why = "button \"" + text + "\" is hidden";
+      return nullptr;
+    }
+    return b;
+  }
+  why = "no button \"" + text + "\"";
+  return nullptr;
+}
+
+// "edit#2": the second Edit; "static#1": the first Static.
+HWND Driver::Control(HWND top, const std::string& selector, std::string& why) {
+  size_t hash = selector.find('#');
+  if (hash == std::string::npos) throw Failure{"bad control selector " + selector};
+  std::string cls = selector.substr(0, hash);
+  int n = std::atoi(selector.c_str() + hash + 1);
+  auto controls = ControlsOfClass(top, Wide(cls));
+  if (n < 1 || size_t(n) > controls.size()) {
+    why = "no " + selector + " (" + std::to_string(controls.size()) + " of that class)";
+    return nullptr;
+  }
+  return controls[n - 1];
+}
+
+void Driver::WaitClosed(HWND w) {
+  Await(
+      [w](std::string& why) {
+        why = "the window is still open";
+        return !IsWindow(w) || !IsWindowVisible(w);
+      },
+      true);
+}
+
+void Driver::Run(const Step& s) {
+  const std::string& verb = s.verb;
+  if (verb == "wait-window") {
+    Arity(s, 1);
+    Await([&](std::string& why) { return Window(s.args[0], why) != nullptr; });
+  } else if (verb == "wait-gone") {
+    Arity(s, 1);
+    Await(
+        [&](std::string& why) {
+          why = "window \"" + s.args[0] + "\" is still shown";
+          return WindowsCaptioned(pid_, Wide(s.args[0]), false).empty();
+        },
+        true);
+  } else if (verb == "expect-windows") {
+    Arity(s, 1);
+    const size_t want = std::stoul(s.args[0]);
+    Await([&](std::string& why) {
+      auto all = TopWindows(pid_);
+      why = std::to_string(all.size()) + " visible windows:";
+      for (HWND w : all) why += " \"" + Visible(Utf8(TextOf(w))) + "\"";
+      return all.size() == want;
+    });
+  } else if (verb == "click") {
+    Arity(s, 2);
+    HWND button = nullptr;
+    Await([&](std::string& why) {
+      HWND top = Window(s.args[0], why);
+      if (!top || !(button = Button(top, s.args[1], why))) return false;
+      why = "button \"" + s.args[1] + "\" stays disabled";
+      return IsWindowEnabled(button) != FALSE;
+    });
+    // Posted, not sent: the click may open a modal window that holds the program's thread.
+    PostMessageW(button, BM_CLICK, 0, 0);
+  } else if (verb == "expect-enabled" || verb == "expect-disabled") {
+    Arity(s, 2);
+    const bool want = verb == "expect-enabled";
+    Await([&](std::string& why) {
+      HWND top = Window(s.args[0], why);
+      HWND button = top ? Button(top, s.args[1], why) : nullptr;
+      if (!button) return false;
+      why = "button \"" + s.args[1] + "\" is " + (want ? "disabled" : "enabled");
+      return (IsWindowEnabled(button) != FALSE) == want;
+    });
+  } else if (verb == "settext") {
+    Arity(s, 3);
+    Await([&](std::string& why) {
+      HWND top = Window(s.args[0], why);
+      HWND edit = top ? Control(top, s.args[1], why) : nullptr;
+      if (!edit) return false;
+      std::wstring text = Wide(s.args[2]);
+      DWORD_PTR ignored;
+      SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                          SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
+      why = s.args[1] + " reads \"" + Visible(Utf8(TextOf(edit))) + "\" after setting it";
+      return TextOf(edit) == text;
+    });
+  } else if (verb == "expect-text") {
+    Arity(s, 3);
+    Await([&](std::string& why) {
+      HWND top = Window(s.args[0], why);
+      if (!top) return false;
+      if (s.args[1] == "any-static") {
+        why = "no Static reads \"" + Visible(s.args[2]) + "\"";
+        for (HWND c : ControlsOfClass(top, L"Static"))
+          if (TextOf(c) == Wide(s.args[2])) return true;
+        return false;
+      }
+      HWND c = Control(top, s.args[1], why);
+      if (!c) return false;
+      std::string now = Utf8(TextOf(c));
+      why = s.args[1] + " reads \"" + Visible(now) + "\"";
+      return now == s.args[2];
+    });
+  } else if (verb == "expect-message") {
+    // expect-message CAPTION PROMPT [BUTTONS]: BUTTONS like "Yes,No" or "OK".
+    Arity(s, 2, 3);
+    Await([&](std::string& why) {
+      why = "no message box captioned \"" + s.args[0] + "\"";
+      for (HWND box : WindowsCaptioned(pid_, Wide(s.args[0]), true)) {
+        HWND label = GetDlgItem(box, 0xFFFF);
+        std::string prompt = label ? Utf8(TextOf(label)) : "";
+        std::string buttons;
+        for (HWND b : ControlsOfClass(box, L"Button")) {
+          if (!IsWindowVisible(b)) continue;
+          if (!buttons.empty()) buttons += ',';
+          buttons += Utf8(WithoutMnemonic(TextOf(b)));
+        }
+        why = "message box \"" + s.args[0] + "\" says \"" + Visible(prompt) + "\" with buttons " +
+              buttons;
+        if (prompt == s.args[1] && (s.args.size() < 3 || buttons == s.args[2])) {
+          messageBox_ = box;
+          return true;
+        }
+      }
+      return false;
+    });
+  } else if (verb == "answer") {
+    Arity(s, 1);
+    if (!messageBox_ || !IsWindow(messageBox_))
+      throw Failure{"no message box to answer (use expect-message first)"};
+    std::string why;
+    HWND button = Button(messageBox_, s.args[0], why);
+    if (!button) throw Failure{why};
+    PostMessageW(button, BM_CLICK, 0, 0);
+    WaitClosed(messageBox_);
+    messageBox_ = nullptr;
+  } else if (verb == "close") {
+    Arity(s, 1);
+    HWND top = nullptr;
+    Await([&](std::string& why) { return (top = Window(s.args[0], why)) != nullptr; });
+    PostMessageW(top, WM_CLOSE, 0, 0);
+    WaitClosed(top);
+  } else if (verb == "expect-exit") {
+    Arity(s, 0);
+    Await(
+        [&](std::string& why) {
+          why = "the program is still running";
+          return !Running();
+        },
+        true);
+  } else {
+    throw Failure{"unknown step " + verb};
+  }
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::string text;
+  if (FILE* f = _wfopen(path.c_str(), L"rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+int Usage() {
+  std::fputs(
+      "usage: e2e_driver [--timeout SECONDS] [--result FILE] --launch PROGRAM --cwd DIR SCENARIO\n",
+      stderr);
+  return 2;
+}
+
+int Main(int argc, wchar_t** argv) {
+  std::wstring program, cwd, scenario;
+  DWORD timeoutMs = 20000;
+  for (int i = 1; i < argc; ++i) {
+    std::wstring a = argv[i];
+    if (a == L"--timeout" && i + 1 < argc)
+      timeoutMs = DWORD(_wtoi(argv[++i])) * 1000;
+    else if (a == L"--launch" && i + 1 < argc)
+      program = argv[++i];
+    else if (a == L"--cwd" && i + 1 < argc)
+      cwd = argv[++i];
+    else if (scenario.empty())
+      scenario = a;
+    else
+      return Usage();
+  }
+  if (program.empty() || cwd.empty() || scenario.empty()) return Usage();
+
+  std::string error;
+  auto steps = ParseScenario(ReadFile(scenario), error);
+  if (!steps || steps->empty()) {
+    std::fprintf(stderr, "e2e_driver: %s: %s\n", Utf8(scenario).c_str(),
+                 steps ? "no steps" : error.c_str());
+    return 2;
+  }
+
+  std::wstring commandLine = L"\"" + program + L"\"";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      cwd.c_str(), &si, &pi)) {
+    std::fprintf(stderr, "e2e_driver: cannot start %s (error %lu)\n", Utf8(program).c_str(),
+                 GetLastError());
+    return 2;
+  }
+  CloseHandle(pi.hThread);
+  std::printf("started %s in %s\n", Utf8(program).c_str(), Utf8(cwd).c_str());
+
+  Driver driver(pi.hProcess, pi.dwProcessId, timeoutMs);
+  for (const Step& s : *steps) {
+    const ULONGLONG start = GetTickCount64();
+    try {
+      driver.Run(s);
+    } catch (const Failure& f) {
+      std::printf("FAILED at line %d: %s\n  %s\nwindows of the program now:\n%s", s.line,
+                  Visible(s.text).c_str(), f.why.c_str(), Describe(driver.Pid()).c_str());
+      TerminateProcess(pi.hProcess, 99);
+      return 1;
+    }
+    std::printf("ok   line %d (%.1f s): %s\n", s.line, (GetTickCount64() - start) / 1000.0,
+                Visible(s.text).c_str());
+    std::fflush(stdout);
+  }
+  if (driver.Running()) {
+    std::printf("FAILED: the program is still running after the last step\n%s",
+                Describe(driver.Pid()).c_str());
+    TerminateProcess(pi.hProcess, 99);
+    return 1;
+  }
+  std::printf("passed: %zu steps\n", steps->size());
+  return 0;
+}
+
+}  // namespace
+}  // namespace e2e
+
+// --result FILE also leaves the exit code in FILE, for launchers that do not pass it on
+// (a program started in a Wine virtual desktop).
+int wmain(int argc, wchar_t** argv) {
+  std::vector<wchar_t*> args(argv, argv + argc);
+  const wchar_t* result = nullptr;
+  for (size_t i = 1; i + 1 < args.size(); ++i) {
+    if (wcscmp(args[i], L"--result") == 0) {
+      result = args[i + 1];
+      args.erase(args.begin() + i, args.begin() + i + 2);
+      break;
+    }
+  }
+  int code = e2e::Main(int(args.size()), args.data());
+  std::fflush(stdout);
+  if (result) {
+    if (FILE* f = _wfopen(result, L"wb")) {
+      std::fprintf(f, "%d\n", code);
+      std::fclose(f);
+    }
+  }
+  return code;
+}
