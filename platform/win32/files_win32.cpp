@@ -33,6 +33,26 @@ bool IsPathError(DWORD e) {
   }
 }
 
+// Device names Windows reserves in every folder, with or without an extension: opening
+// one reaches a device, and Wine even reports a directory of that name as created.
+bool IsReservedName(std::wstring_view name) {
+  std::wstring stem(name.substr(0, name.find(L'.')));
+  CharUpperBuffW(stem.data(), static_cast<DWORD>(stem.size()));
+  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
+  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
+         stem[3] >= L'1' && stem[3] <= L'9';
+}
+
+bool HasReservedName(std::wstring_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find_first_of(L"\\/", start);
+    if (end == std::wstring_view::npos) end = path.size();
+    if (IsReservedName(path.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsDiskFull(DWORD e) {
   return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL;
 }
@@ -57,6 +77,8 @@ bool IsDirectory(const std::wstring& path) {
 
 // Opens an existing file for reading; a directory is refused as Windows refuses it.
 int OpenForReading(const std::wstring& path, HANDLE& h) {
+  h = INVALID_HANDLE_VALUE;
+  if (HasReservedName(path)) return err::kPathNotFound;
   h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h != INVALID_HANDLE_VALUE) return 0;
@@ -153,6 +175,7 @@ std::string DecodeCodePage(std::string_view bytes) {
 int CopyFile(const std::string& source, const std::string& target) {
   const std::wstring src = win32::Wide(source);
   const std::wstring dst = win32::Wide(target);
+  if (HasReservedName(dst)) return err::kPathNotFound;
   HANDLE in;
   if (int code = OpenForReading(src, in)) return code;
   // Windows refuses to replace a directory or a read-only file; Wine may not, so ask first.
@@ -183,7 +206,9 @@ int CopyFile(const std::string& source, const std::string& target) {
 }
 
 int CreateDir(const std::string& path) {
-  if (CreateDirectoryW(win32::Wide(path).c_str(), nullptr)) return 0;
+  const std::wstring dir = win32::Wide(path);
+  if (HasReservedName(dir)) return err::kPathNotFound;
+  if (CreateDirectoryW(dir.c_str(), nullptr)) return 0;
   DWORD e = GetLastError();
   if (IsPathError(e)) return err::kPathNotFound;
   return err::kPathFileAccess;  // exists, refused, locked, write-protected or otherwise

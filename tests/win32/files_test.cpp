@@ -127,6 +127,23 @@ TEST_F(Files, OpenRefusesFoldersAndMissingFiles) {
   }
 }
 
+TEST_F(Files, DeviceNamesAreBadPaths) {
+  Spit("src.txt", "x");
+  ASSERT_EQ(files::CreateDir("sub"), 0);
+  for (const std::string name : {"nul", "CON", "aux.txt", "sub\\COM1", "sub\\lpt9.log", "PRN\\x"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files::CreateDir(name), 76);
+    EXPECT_EQ(files::CopyFile("src.txt", name), 76);
+    files::InFile f;
+    EXPECT_EQ(f.Open(name), 76);
+  }
+  // Names merely starting like a device are ordinary.
+  EXPECT_EQ(files::CreateDir("CONSOLE"), 0);
+  EXPECT_EQ(files::CopyFile("src.txt", "sub\\COM10.txt"), 0);
+  EXPECT_EQ(List("."), (Names{"CONSOLE", "src.txt", "sub"}));
+  EXPECT_EQ(List("sub"), (Names{"COM10.txt"}));
+}
+
 TEST_F(Files, ReadsLinesOfSystemCodePage) {
   // What the system's ANSI code page makes of the two non-ASCII bytes used below.
   auto acp = [](const char* bytes) {
