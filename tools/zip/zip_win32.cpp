@@ -1,8 +1,9 @@
 // The archive program's window: a thin Win32 shell around extract.h. A worker thread
 // writes the files and posts its progress; the window shows it, reports a failure in a
 // message box and closes itself about a second after the last file.
-#include <commctrl.h>
 #include <windows.h>
+// commctrl.h needs the types of windows.h.
+#include <commctrl.h>
 
 #include <atomic>
 #include <mutex>
