@@ -57,18 +57,41 @@ bool WriteAll(int fd, const char* data, std::size_t n, int& code) {
   return true;
 }
 
-// Streams everything from in to out; 0 or a failure code.
+constexpr off_t kWritebackStep = 8 << 20;
+
+// Streams everything from in to out; 0 or a failure code. The kernel copies without a trip
+// through user memory where it can, and the written data starts going to the disk every few
+// megabytes, so the final flush has little left to wait for.
 int Pump(int in, int out) {
-  std::vector<char> buf(1 << 20);
+  std::vector<char> buf;
+  bool kernelCopy = true;
+  off_t done = 0, kicked = 0;
   for (;;) {
-    ssize_t r = read(in, buf.data(), buf.size());
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return err::kDeviceIO;
+    ssize_t n = -1;
+    if (kernelCopy) {
+      n = copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0);
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        kernelCopy = false;
+        continue;
+      }
+      if (n < 0 && errno != EINTR) return WriteCode(errno);
+    } else {
+      if (buf.empty()) buf.resize(1 << 20);
+      ssize_t r = read(in, buf.data(), buf.size());
+      if (r < 0 && errno != EINTR) return err::kDeviceIO;
+      if (r > 0) {
+        int code = 0;
+        if (!WriteAll(out, buf.data(), static_cast<std::size_t>(r), code)) return code;
+      }
+      n = r;
     }
-    if (r == 0) return 0;
-    int code = 0;
-    if (!WriteAll(out, buf.data(), static_cast<std::size_t>(r), code)) return code;
+    if (n < 0) continue;  // interrupted
+    if (n == 0) return 0;
+    done += n;
+    if (done - kicked >= kWritebackStep) {
+      sync_file_range(out, kicked, done - kicked, SYNC_FILE_RANGE_WRITE);
+      kicked = done;
+    }
   }
 }
 
@@ -171,7 +194,7 @@ int CopyFile(const std::string& source, const std::string& target) {
   int code = Pump(in, out);
   close(in);
   if (code == 0 && fchmod(out, st.st_mode & 0777) != 0) code = err::kPathFileAccess;
-  if (code == 0 && fsync(out) != 0) code = WriteCode(errno);
+  if (code == 0 && fdatasync(out) != 0) code = WriteCode(errno);
   if (close(out) != 0 && code == 0) code = WriteCode(errno);
   if (code == 0 && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
   if (code != 0) unlink(tmp.c_str());

@@ -1,0 +1,25 @@
+#pragma once
+// What the benchmarks need from the platform they run on.
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Seconds on a monotonic clock.
+double Now();
+
+// A scratch folder holding "media" (made the current directory) and "sys", an empty system
+// folder; returns the Windows path of "sys" with a trailing backslash.
+std::string PrepareScratch(const std::string& hostDir);
+void EmptyFolder(const std::string& hostDir);
+
+// The platform's plain copy of the same files, as its users would do it: `cp` on POSIX, a
+// CopyFileW loop on Windows. Durable: the copies are also flushed to the disk before it
+// returns (`sync -f`; FlushFileBuffers on each target), as our own copies are.
+double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir,
+                       bool replace, bool durable);
+
+// Peak resident memory of this process so far, in KiB.
+long PeakKiB();
+
+}  // namespace bench

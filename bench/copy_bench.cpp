@@ -1,0 +1,99 @@
+// Copy throughput of CopySystemFiles beside the platform's plain copy, and peak memory.
+// Usage: copy_bench SCRATCH_DIR [RUNS]; prints CSV rows
+// "case,ours_s,peer_s,ratio,durable_peer_s,durable_ratio,peak_kib" (ratio = peer / ours).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+#include "install/module11.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::vector<std::string> MakeFiles(int count, std::size_t bytes, const char* stem) {
+  std::vector<std::string> names;
+  std::string block(1 << 20, '\0');
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i * 131 + 7);
+  for (int i = 0; i < count; ++i) {
+    names.push_back(std::string(stem) + std::to_string(i) + ".dll");
+    std::ofstream out(names.back(), std::ios::binary);
+    for (std::size_t done = 0; done < bytes; done += block.size())
+      out.write(block.data(), static_cast<std::streamsize>(std::min(block.size(), bytes - done)));
+  }
+  return names;
+}
+
+double OursSeconds(const std::vector<std::string>& names, const std::string& sysDir) {
+  auto& s = MODULE11::State;
+  s = {};
+  s.SystemDir = sysDir;
+  s.AnswerYesToAll = 1;  // replacing runs without prompts
+  for (std::size_t i = 0; i < names.size(); ++i) s.FileList[i] = names[i];
+  s.LastFile = static_cast<int>(names.size()) - 1;
+  const double t0 = bench::Now();
+  MODULE11::CopySystemFiles();
+  const double t = bench::Now() - t0;
+  if (!s.FailedSteps.empty()) {
+    std::fprintf(stderr, "copy failed: %s\n", s.FailedSteps[0].c_str());
+    std::exit(1);
+  }
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS]\n");
+    return 2;
+  }
+  const std::string scratch = argv[1];
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string sysDir = bench::PrepareScratch(scratch);
+  const std::string hostSys = (fs::path(scratch) / "sys").string();
+
+  struct Set {
+    const char* name;
+    int count;
+    std::size_t bytes;
+  };
+  for (const Set& set : {Set{"51x1MB", 51, std::size_t(1) << 20}, Set{"8x64MB", 8, 64u << 20}}) {
+    const auto names = MakeFiles(set.count, set.bytes, set.name);
+    for (bool replace : {false, true}) {
+      std::vector<double> ours, peer, durable;
+      for (int r = 0; r < runs; ++r) {
+        // Rotate who goes first so nobody always meets a warmer cache.
+        for (int turn = 0; turn < 3; ++turn) {
+          if (!replace) bench::EmptyFolder(hostSys);
+          switch ((turn + r) % 3) {
+            case 0:
+              ours.push_back(OursSeconds(names, sysDir));
+              break;
+            case 1:
+              peer.push_back(bench::PeerCopySeconds(names, hostSys, replace, false));
+              break;
+            default:
+              durable.push_back(bench::PeerCopySeconds(names, hostSys, replace, true));
+          }
+        }
+      }
+      const double o = Median(ours), p = Median(peer), d = Median(durable);
+      std::printf("%s %s,%.4f,%.4f,%.3f,%.4f,%.3f,%ld\n", set.name, replace ? "replace" : "fresh",
+                  o, p, p / o, d, d / o, bench::PeakKiB());
+      std::fflush(stdout);
+    }
+    for (const auto& n : names) fs::remove(n);
+    bench::EmptyFolder(hostSys);
+  }
+  return 0;
+}
