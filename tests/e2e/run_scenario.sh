@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Runs one end-to-end scenario of setup.exe under Wine: builds fresh installation media,
+# clears what the installer writes in the Wine prefix, plays the scenario's steps with the
+# driver, then checks the files left behind and the archive's recorded command line.
+# Usage: run_scenario.sh SCENARIO.sh SETUP_EXE DRIVER_EXE ZIP_EXE WORKDIR
+#
+# A scenario file may set EXTRA_DIRS (more folders under C:\ to clear) and defines
+# steps (prints the driver steps), and optionally prepare (runs before setup starts) and
+# check (runs after the driver passed).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+scenario=$1
+setup_exe=$2
+E2E_DRIVER=$3
+zip_exe=$4
+work=$5
+require_wine_env
+[ -f "$setup_exe" ] || fail "no setup.exe at $setup_exe: build the Windows tree first"
+
+C="$WINEPREFIX/drive_c"
+SYS="$C/windows/system"
+DESK="$C/windows/desktop"
+MEDIA="$work/media"
+# The names setup.inf lists; rare enough not to meet anything of Wine's own.
+FILES=(vlm2core.dll vlm2ui.dll vlm2help.dat)
+EXTRA_DIRS=()
+TITLE="Vellmar Development System 2.0 (test media)"
+EULA_LINES=("VELLMAR DEVELOPMENT SYSTEM 2.0 - TEST AGREEMENT"
+  "You may install this test media on any machine."
+  "Lines of this file end with CR LF.")
+
+# Contents: binary tails show that copies are byte for byte.
+new_bytes() { printf 'new %s\r\n\000\377\177' "$1"; }
+old_bytes() { printf 'old %s\n' "$1"; }
+lnk_bytes() { printf 'L\000\000\000shortcut %s\000\376' "$1"; }
+
+# setup.inf from its lines, each ended by CR LF.
+write_setup_inf() {
+  : >"$MEDIA/setup.inf"
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$MEDIA/setup.inf"; done
+}
+
+make_media() {
+  rm -rf "$work"
+  mkdir -p "$MEDIA"
+  write_setup_inf "$TITLE" 'C:\Vellmar2\' "${FILES[@]}"
+  local line name
+  for line in "${EULA_LINES[@]}"; do printf '%s\r\n' "$line" >>"$MEDIA/eula.txt"; done
+  for name in "${FILES[@]}"; do new_bytes "$name" >"$MEDIA/$name"; done
+  lnk_bytes 1 >"$MEDIA/vellma~1.lnk"
+  lnk_bytes 2 >"$MEDIA/vellma~2.lnk"
+  cp "$zip_exe" "$MEDIA/zip.exe"
+}
+
+# Removes what an installation leaves in the prefix (names match as Windows would, in any case).
+reset_prefix() {
+  mkdir -p "$SYS" "$DESK"
+  local name
+  for name in Vellmar2 "${EXTRA_DIRS[@]}"; do
+    find "$C" -maxdepth 1 -iname "$name" -exec rm -rf {} +
+  done
+  for name in "${FILES[@]}"; do find "$SYS" -maxdepth 1 -iname "$name" -delete; done
+  find "$DESK" -maxdepth 1 -iname '*.lnk' -delete
+}
+
+# The steps that lead to the directories form; scenarios continue from there.
+to_form() {
+  cat <<'STEPS'
+wait-window "Vellmar Development System, 2.0 Setup"
+click "Vellmar Development System, 2.0 Setup" "Setup"
+wait-window "Software Agreement"
+click "Software Agreement" "I Agree"
+wait-window "Browse"
+STEPS
+}
+
+# Checks for the scenarios.
+same_bytes() {
+  [ -f "$2" ] || fail "missing $2"
+  cmp -s "$1" "$2" || fail "$2 differs from $1: $(od -c "$2" | head -2)"
+}
+kept_old() { same_bytes <(old_bytes "$(basename "$1")") "$1"; }
+absent() { [ ! -e "$1" ] || fail "$1 should not exist"; }
+installed() { # the listed files copied from the media
+  local name
+  for name in "$@"; do same_bytes "$MEDIA/$name" "$SYS/$name"; done
+}
+not_installed() {
+  local name
+  for name in "${FILES[@]}"; do absent "$SYS/$name"; done
+}
+shortcuts_placed() {
+  same_bytes "$MEDIA/vellma~1.lnk" "$DESK/Vellmar2.lnk"
+  same_bytes "$MEDIA/vellma~2.lnk" "$DESK/Dorvel2.lnk"
+}
+no_shortcuts() {
+  local left
+  left=$(find "$DESK" -maxdepth 1 -iname '*.lnk')
+  [ -z "$left" ] || fail "shortcuts placed: $left"
+}
+# The archive runs on its own after setup quits; its record may come a little later.
+archive_started_with() {
+  local i
+  for i in $(seq 100); do
+    [ -f "$MEDIA/zip.args" ] && break
+    sleep 0.1
+  done
+  [ -f "$MEDIA/zip.args" ] || fail "the archive was not started"
+  local got
+  got=$(cat "$MEDIA/zip.args")
+  [ "$got" = "$1" ] || fail "archive command line: [$got], expected [$1]"
+}
+archive_not_started() { absent "$MEDIA/zip.args"; }
+
+prepare() { :; }
+check() { :; }
+source "$scenario"
+
+make_media
+reset_prefix
+prepare
+steps >"$work/scenario.steps"
+run_driver "$work/scenario.steps" "$setup_exe" "$MEDIA" || fail "the driver's scenario failed"
+check
+reset_prefix
+echo "scenario $(basename "$scenario" .sh) passed"

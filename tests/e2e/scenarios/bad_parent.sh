@@ -1,0 +1,32 @@
+# An installation directory whose parent is missing is refused; the form falls back to the
+# default directories and stays open, and nothing is installed.
+EXTRA_DIRS=(No Elsewhere)
+
+steps() {
+  to_form
+  cat <<'STEPS'
+settext "Browse" edit#1 "C:\Elsewhere\\"
+settext "Browse" edit#2 "C:\No\Such\\"
+click "Browse" "Install!"
+expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Elsewhere\\\rInstallation Directory: C:\No\Such\\" "Yes,No"
+answer Yes
+expect-message "Cannot install!" "The installation directory structure is not correct!\rIt probably contains invalid characters." "OK"
+answer OK
+expect-text "Browse" edit#1 "C:\Windows\System\\"
+expect-text "Browse" edit#2 "C:\Vellmar2\\"
+expect-windows 2
+click "Browse" "Cancel"
+expect-message "Cancel" "Installation is not complete! Are you sure you want to cancel?" "Yes,No"
+answer Yes
+expect-exit
+STEPS
+}
+
+check() {
+  absent "$C/No"
+  absent "$C/Elsewhere"
+  absent "$C/Vellmar2"
+  not_installed
+  no_shortcuts
+  archive_not_started
+}

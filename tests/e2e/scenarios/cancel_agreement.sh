@@ -1,0 +1,17 @@
+# Cancel on the agreement quits at once: no question, nothing installed.
+steps() {
+  cat <<'STEPS'
+wait-window "Vellmar Development System, 2.0 Setup"
+click "Vellmar Development System, 2.0 Setup" "Setup"
+wait-window "Software Agreement"
+click "Software Agreement" "Cancel"
+expect-exit
+STEPS
+}
+
+check() {
+  not_installed
+  absent "$C/Vellmar2"
+  no_shortcuts
+  archive_not_started
+}

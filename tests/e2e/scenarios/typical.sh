@@ -1,0 +1,35 @@
+# A typical run with the defaults: every window in turn, files copied, archive started,
+# both shortcuts placed, completion reported, and the program ends.
+steps() {
+  cat <<'STEPS'
+wait-window "Vellmar Development System, 2.0 Setup"
+expect-text "Vellmar Development System, 2.0 Setup" any-static "Vellmar Development System 2.0 (test media)"
+expect-enabled "Vellmar Development System, 2.0 Setup" "Cancel"
+click "Vellmar Development System, 2.0 Setup" "Setup"
+wait-window "Software Agreement"
+expect-disabled "Vellmar Development System, 2.0 Setup" "Setup"
+expect-disabled "Vellmar Development System, 2.0 Setup" "Cancel"
+expect-text "Software Agreement" edit#1 "VELLMAR DEVELOPMENT SYSTEM 2.0 - TEST AGREEMENT\r\nYou may install this test media on any machine.\r\nLines of this file end with CR LF.\r\n"
+click "Software Agreement" "I Agree"
+wait-gone "Software Agreement"
+wait-window "Browse"
+expect-windows 2
+expect-text "Browse" edit#1 "C:\Windows\System\\"
+expect-text "Browse" edit#2 "C:\Vellmar2\\"
+click "Browse" "Install!"
+expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
+answer Yes
+expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
+answer OK
+expect-message "setup" "Setup Complete!!!" "OK"
+answer OK
+expect-exit
+STEPS
+}
+
+check() {
+  installed "${FILES[@]}"
+  [ -d "$C/Vellmar2" ] || fail "C:\\Vellmar2 was not created"
+  archive_started_with 'zip C:\Vellmar2\ -directories -overwrite'
+  shortcuts_placed
+}
