@@ -21,3 +21,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # The classic desktop folder, where the installer places its shortcuts.
 mkdir -p "$WINEPREFIX/drive_c/windows/desktop"
+# This Wine build does not load its own fonts (MS Sans Serif, Tahoma, Marlett for the caption
+# buttons) from its data folder; links in the prefix's font folder make them visible.
+if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+  for f in /usr/share/wine/fonts/*; do
+    [ -e "$WINEPREFIX/drive_c/windows/Fonts/${f##*/}" ] || ln -s "$f" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
+fi
