@@ -1,0 +1,72 @@
+// The directory picker: the system's folder dialog, or the older folder browser where the
+// new one is not available.
+#include <windows.h>
+// The other system headers need the types of windows.h first.
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <optional>
+
+#include "platform/dirpicker.h"
+#include "platform/win32/ui_form.h"
+#include "platform/win32/win32_text.h"
+
+namespace dirpicker {
+
+namespace {
+
+// The folder dialog's answer; nullopt when it could not be shown at all.
+std::optional<std::string> PickWithFileDialog(HWND owner) {
+  IFileOpenDialog* dialog = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(&dialog))))
+    return std::nullopt;
+  std::optional<std::string> answer;
+  FILEOPENDIALOGOPTIONS options = 0;
+  if (SUCCEEDED(dialog->GetOptions(&options)) &&
+      SUCCEEDED(dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM |
+                                   FOS_PATHMUSTEXIST))) {
+    const HRESULT shown = dialog->Show(owner);
+    IShellItem* item = nullptr;
+    PWSTR path = nullptr;
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) {
+      answer = kUserCancel;
+    } else if (SUCCEEDED(shown) && SUCCEEDED(dialog->GetResult(&item))) {
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        answer = win32::Utf8(path);
+        CoTaskMemFree(path);
+      } else {
+        answer = kUserCancel;  // a place outside the file system is no directory
+      }
+      item->Release();
+    }
+  }
+  dialog->Release();
+  return answer;
+}
+
+std::string PickWithFolderBrowser(HWND owner) {
+  BROWSEINFOW info{};
+  info.hwndOwner = owner;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  if (!chosen) return kUserCancel;
+  wchar_t path[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListW(chosen, path);
+  CoTaskMemFree(chosen);
+  return ok ? win32::Utf8(path) : kUserCancel;
+}
+
+}  // namespace
+
+std::string DirBrowse(ui::Form& owner) {
+  HWND window = win32ui::HwndOf(owner);
+  std::vector<HWND> disabled = win32ui::DisableOthers(window);
+  std::optional<std::string> answer = PickWithFileDialog(window);
+  if (!answer) answer = PickWithFolderBrowser(window);
+  win32ui::Reenable(disabled);
+  return *answer;
+}
+
+}  // namespace dirpicker

@@ -1,0 +1,48 @@
+// Start-up of the window system, form creation, message boxes and the quit.
+#include <windows.h>
+// The other system headers need the types of windows.h first.
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "platform/win32/ui_form.h"
+#include "platform/win32/win32_text.h"
+
+namespace ui::backend {
+
+void Init() {
+  // DLLs come from the system directory only, never from the media folder.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  SetDllDirectoryW(L"");
+  INITCOMMONCONTROLSEX icc{};
+  icc.dwSize = sizeof icc;
+  icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&icc);
+  // The directory picker is a COM dialog.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+}
+
+std::shared_ptr<Form> CreateForm(const FormDef& def) {
+  auto form = std::make_shared<win32ui::Win32Form>(def);
+  if (form->Create()) win32ui::AddLive(form);
+  return form;
+}
+
+Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::string& caption) {
+  HWND owner = win32ui::OwnerWindow();
+  // Modal to the whole program, as the owner alone would be disabled by the box itself.
+  std::vector<HWND> disabled = win32ui::DisableOthers(owner);
+  const std::wstring text = win32::Wide(prompt);
+  const std::wstring title = win32::Wide(caption);
+  const UINT type = (buttons == Buttons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
+  const int chosen = MessageBoxW(owner, text.c_str(), title.c_str(), type);
+  win32ui::Reenable(disabled);
+  if (buttons == Buttons::OK) return Answer::OK;
+  return chosen == IDYES ? Answer::Yes : Answer::No;
+}
+
+void Quit() {
+  // Open files close with the process; a started program lives on.
+  ExitProcess(0);
+}
+
+}  // namespace ui::backend
