@@ -49,6 +49,13 @@ cp -r media/product/. "$product/"
 "$mkarchive" "$win/tools/zip.exe" "$product" "$stage/zip.exe" >/dev/null
 "$mkarchive" --list "$stage/zip.exe" >/dev/null
 
+# The installer itself, so the folder is a complete media to start setup.exe from.
+if [ -f "$win/platform/win32/setup.exe" ]; then
+  cp "$win/platform/win32/setup.exe" "$stage/"
+else
+  echo "make-media: no setup.exe built yet; the media has everything else" >&2
+fi
+
 rm -rf "$out"
 mv "$stage" "$out"
 chmod 755 "$out"
