@@ -210,7 +210,8 @@ int CreateDir(const std::string& path) {
   if (HasReservedName(dir)) return err::kPathNotFound;
   if (CreateDirectoryW(dir.c_str(), nullptr)) return 0;
   DWORD e = GetLastError();
-  if (IsPathError(e)) return err::kPathNotFound;
+  // Wine answers "file not found" for a name longer than the file system allows.
+  if (IsPathError(e) || e == ERROR_FILE_NOT_FOUND) return err::kPathNotFound;
   return err::kPathFileAccess;  // exists, refused, locked, write-protected or otherwise
 }
 

@@ -1,0 +1,108 @@
+// The Install! click on the real Windows file system: the scripted user interface over the
+// Win32 file and process layer, with typed directories Windows must refuse or accept.
+#include <windows.h>
+
+#include "install/module11.h"
+#include "platform/win32/win32_text.h"
+#include "tests/flow.h"
+#include "tests/win32/scratch.h"
+
+namespace win32test {
+namespace {
+
+using testing_support::InstallConfirmed;
+using testing_support::OpenDirectoriesForm;
+
+const char* const kBadDirectory =
+    "The installation directory structure is not correct!\rIt probably contains invalid "
+    "characters.";
+
+class Install : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    scripted::Reset();
+    MODULE11::State = {};
+    CreateDirectoryW(win32::Wide(dir_ + "sys").c_str(), nullptr);
+    Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\na.dll\r\n");
+    Spit("eula.txt", "Terms\r\n");
+    Spit("a.dll", "new a.dll");
+    ASSERT_TRUE(CopyFileW(win32::Wide(BesideTests("argsrec.exe")).c_str(), L"zip.exe", FALSE));
+  }
+
+  // Runs Install! with these fields; true when the installer went through to the quit.
+  bool Run(const std::string& dest) {
+    auto form = OpenDirectoriesForm();
+    form->SetText("sysdir", dir_ + "sys\\");
+    form->SetText("dest", dest);
+    return InstallConfirmed(*form);
+  }
+
+  static std::string RecordedCommandLine() {
+    for (int i = 0; i < 200 && GetFileAttributesW(L"cmdline.txt") == INVALID_FILE_ATTRIBUTES; ++i)
+      Sleep(50);
+    return Slurp("cmdline.txt");
+  }
+};
+
+TEST_F(Install, RefusedDirectoriesGiveTheBadDirectoryMessageAndWriteNothing) {
+  // A drive letter that is not mapped here.
+  std::string noDrive = "?:\\Dir";
+  const DWORD drives = GetLogicalDrives();
+  for (char d = 'B'; d <= 'Y'; ++d)
+    if (!(drives & (1u << (d - 'A')))) {
+      noDrive[0] = d;
+      break;
+    }
+  const std::string cases[] = {
+      dir_ + "missing\\leaf",
+      dir_ + "CON",
+      dir_ + "nul.txt\\",
+      dir_ + "COM1",
+      dir_ + "LPT1\\",
+      dir_ + "a\"b",
+      dir_ + "a<b>",
+      dir_ + "a|b",
+      dir_ + std::string(300, 'x'),
+      noDrive,
+      "\\\\nohost\\noshare\\dir",
+  };
+  for (const std::string& dest : cases) {
+    SCOPED_TRACE(dest.substr(0, 60));
+    scripted::Reset();
+    const auto before = List(dir_);
+    EXPECT_FALSE(Run(dest));
+    ASSERT_EQ(scripted::Messages().size(), 2u);
+    EXPECT_EQ(scripted::Messages()[1].prompt, kBadDirectory);
+    EXPECT_EQ(List(dir_), before);
+    EXPECT_EQ(List(dir_ + "sys"), std::vector<std::string>{});
+  }
+}
+
+TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
+  struct Case {
+    std::string typed, installDir, created;
+  };
+  const Case cases[] = {
+      {"Vellm\xc3\xa4r \xe6\x97\xa5\xe6\x9c\xac", "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac\\",
+       "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac"},
+      {"Product\\", "Product\\", "Product"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    scripted::Reset();
+    MODULE11::State = {};
+    DeleteFileW(L"cmdline.txt");
+    DeleteFileW(win32::Wide(dir_ + "sys\\a.dll").c_str());
+    ASSERT_TRUE(Run(dir_ + c.typed));
+    EXPECT_EQ(MODULE11::State.InstallDir, dir_ + c.installDir);
+    const DWORD attr = GetFileAttributesW(win32::Wide(dir_ + c.created).c_str());
+    EXPECT_TRUE(attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(Slurp(dir_ + "sys\\a.dll"), "new a.dll");
+    EXPECT_EQ(RecordedCommandLine(), "zip " + dir_ + c.installDir + " -directories -overwrite");
+    EXPECT_EQ(scripted::Messages().back().prompt, "Setup Complete!!!");
+  }
+}
+
+}  // namespace
+}  // namespace win32test
