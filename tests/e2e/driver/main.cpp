@@ -2,6 +2,15 @@
 // would: waits for windows, reads texts, clicks buttons, types into edit boxes, answers
 // message boxes. Every step waits a bounded time; the first step that does not come true
 // ends the run with a report naming it and a dump of the program's windows.
+//
+// Steps (windows by exact caption, controls as edit#N / static#N in the order Wine lists
+// them, buttons by text without the & marks):
+//   wait-window CAPTION            wait-gone CAPTION           expect-windows COUNT
+//   click CAPTION BUTTON           expect-enabled CAPTION BUTTON  expect-disabled ...
+//   settext CAPTION edit#N TEXT    type CAPTION edit#N TEXT
+//   expect-text CAPTION edit#N|static#N|any-static TEXT
+//   expect-message CAPTION PROMPT [BUTTONS]   answer BUTTON
+//   close CAPTION (the close box)  expect-exit
 #include <windows.h>
 
 #include <cstdio>
@@ -172,6 +181,24 @@ void Driver::Run(const Step& s) {
       why = s.args[1] + " reads \"" + Visible(Utf8(TextOf(edit))) + "\" after setting it";
       return TextOf(edit) == text;
     });
+  } else if (verb == "type") {
+    // type CAPTION edit#N TEXT: characters as the keyboard would deliver them (WM_CHAR,
+    // posted, through the program's message loop).
+    Arity(s, 3);
+    HWND edit = nullptr;
+    Await([&](std::string& why) {
+      HWND top = Window(s.args[0], why);
+      return top && (edit = Control(top, s.args[1], why)) != nullptr;
+    });
+    const std::wstring text = Wide(s.args[2]);
+    for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 1);
+    // Each sent message is handled at the program's next look into its queue, that is
+    // after the posted message before it has been dispatched: once one more has come back
+    // than characters were posted, all of them have been handled.
+    for (size_t i = 0; i <= text.size() + 1; ++i) {
+      DWORD_PTR ignored;
+      SendMessageTimeoutW(edit, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
+    }
   } else if (verb == "expect-text") {
     Arity(s, 3);
     Await([&](std::string& why) {
