@@ -131,9 +131,20 @@ run_unattended() {
   key_to "$id" Return  # Yes
   wait_gone "$id" 10 || fail "the confirmation did not close"
 
-  # A prompt for each file present already (only when an earlier install is kept), then
-  # the archive notice.
-  for _ in $(seq 150); do
+  # From here on: a prompt for each file present already (only when an earlier install is
+  # kept; system files first, shortcuts after the archive has started), the archive notice,
+  # the archive's own window beside the installer, and the completion message.
+  local notice_done=0 archive="" done_box=""
+  for _ in $(seq 600); do
+    if [ -z "$archive" ]; then
+      archive=$(find_window "Vellmar Development System 2.0 - Archive")
+      if [ -n "$archive" ]; then
+        shot archive
+        # Let it finish before answering the installer, so no click lands on its window.
+        wait_gone "$archive" 60 || fail "the archive did not finish within a minute"
+        continue
+      fi
+    fi
     id=$(find_window "File Exists")
     if [ -n "$id" ]; then
       sleep 0.5
@@ -142,34 +153,25 @@ run_unattended() {
       wait_gone "$id" 10 || fail "the file-exists prompt did not close"
       continue
     fi
-    notice=$(find_window "setup")
-    [ -n "$notice" ] && break
-    sleep 0.2
-  done
-  [ -n "$notice" ] || fail "the archive notice did not appear"
-  sleep 0.5
-  shot archive-notice
-  key_to "$notice" Return
-  wait_gone "$notice" 10 || fail "the archive notice did not close"
-
-  # The archive runs beside the installer, which reports completion at once.
-  local archive="" done_box="" seen=0
-  for _ in $(seq 300); do
-    [ -z "$archive" ] && archive=$(find_window "Vellmar Development System 2.0 - Archive")
-    [ -z "$done_box" ] && done_box=$(find_window "setup")
-    if [ -n "$archive" ] && [ "$seen" = 0 ]; then
-      shot archive
-      seen=1
-    fi
-    if [ -n "$done_box" ] && { [ "$seen" = 1 ] || [ -f "$installhost/bin/vellmar.exe" ]; }; then
-      break
+    id=$(find_window "setup")
+    if [ -n "$id" ] && [ "$notice_done" = 0 ]; then
+      sleep 0.5
+      shot archive-notice
+      key_to "$id" Return
+      wait_gone "$id" 10 || fail "the archive notice did not close"
+      notice_done=1
+    elif [ -n "$id" ]; then
+      # Completion comes at once; give the archive a moment to show its window first.
+      if [ -n "$archive" ] || [ -f "$installhost/bin/vellmar.exe" ]; then
+        done_box=$id
+        break
+      fi
     fi
     sleep 0.1
   done
+  [ "$notice_done" = 1 ] || fail "the archive notice did not appear"
   [ -n "$done_box" ] || fail "\"Setup Complete!!!\" did not appear"
-  if [ -n "$archive" ]; then
-    wait_gone "$archive" 60 || fail "the archive did not finish within a minute"
-  fi
+  sleep 0.5
   shot setup-complete
   key_to "$done_box" Return
   wait_gone "$done_box" 10 || fail "the completion message did not close"
