@@ -65,9 +65,28 @@ void Reenable(std::vector<HWND>& windows) {
   windows.clear();
 }
 
+namespace {
+
+// Enter presses the focused push button, as in a dialog; the dialog keys alone do that only
+// for a form's default button.
+bool PressFocusedButton(HWND root, const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+  HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != root || !IsWindowEnabled(focus)) return false;
+  const LRESULT code = SendMessageW(focus, WM_GETDLGCODE, 0, 0);
+  if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return false;
+  SendMessageW(root, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+               reinterpret_cast<LPARAM>(focus));
+  return true;
+}
+
+}  // namespace
+
 void Dispatch(MSG& msg) {
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root && FormOf(root) && IsDialogMessageW(root, &msg)) return;
+  if (root && FormOf(root)) {
+    if (PressFocusedButton(root, msg) || IsDialogMessageW(root, &msg)) return;
+  }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }
