@@ -115,7 +115,7 @@ Outcome Extract(std::string_view image, const Options& options, Disk& disk,
   Outcome out;
   ReadResult archive = ReadArchive(image);
   if (!archive.ok) {
-    out.message = archive.error;
+    out.message = archive.error + "\r\nNothing was written.";
     return out;
   }
   std::string target = TrimTarget(options.target);

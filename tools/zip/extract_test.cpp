@@ -144,7 +144,7 @@ TEST_F(ExtractTest, DamagedArchiveIsRefusedBeforeAnythingIsWritten) {
     SCOPED_TRACE(what);
     Outcome out = Run(image, true, true);
     EXPECT_FALSE(out.ok);
-    EXPECT_NE(out.message, "");
+    EXPECT_NE(out.message.find("Nothing was written."), std::string::npos) << out.message;
     EXPECT_FALSE(fs::exists(target_));
   }
 }
