@@ -12,8 +12,14 @@ require_wine_env
 mkdir -p "$work"
 
 run_driver "$here/selftest_pass.steps" "$standin" "$work" || fail "the passing scenario failed"
+finish_desktop
 
-out=$(run_driver "$here/selftest_fail.steps" "$standin" "$work" --timeout 2)
+out=$(
+  run_driver "$here/selftest_fail.steps" "$standin" "$work" --timeout 2
+  code=$?
+  finish_desktop
+  exit $code
+)
 code=$?
 echo "$out"
 [ "$code" = 1 ] || fail "the failing scenario ended with $code, not 1"

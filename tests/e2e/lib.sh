@@ -22,8 +22,10 @@ winpath() {
 
 # run_driver STEPS PROGRAM CWD [driver options...]: plays STEPS against PROGRAM started in
 # CWD. The driver runs in a Wine virtual desktop: without a window manager, Wine waits
-# about 2 s for every top-level window it hides, which a desktop avoids. The desktop does
-# not pass the exit code on, so the driver leaves it in a file.
+# about 2 s for every top-level window it hides, which a desktop avoids. The desktop
+# neither passes the exit code on nor ends before every program in it has ended (such as
+# an archive the installer left running), so the driver leaves its exit code in a file
+# and the desktop is waited for separately, by finish_desktop.
 run_driver() {
   local steps=$1 program=$2 cwd=$3
   shift 3
@@ -31,9 +33,22 @@ run_driver() {
   result=$(mktemp)
   rm -f "$result"
   timeout 300 wine explorer /desktop=e2e,1024x768 "$E2E_DRIVER" --result "$(winpath "$result")" \
-    "$@" --launch "$(winpath "$program")" --cwd "$(winpath "$cwd")" "$(winpath "$steps")"
+    "$@" --launch "$(winpath "$program")" --cwd "$(winpath "$cwd")" "$(winpath "$steps")" &
+  E2E_DESKTOP=$!
+  while [ ! -s "$result" ] && kill -0 "$E2E_DESKTOP" 2>/dev/null; do sleep 0.1; done
   local code=1
   [ -s "$result" ] && code=$(tr -d '\r\n' <"$result")
   rm -f "$result"
   return "$code"
+}
+
+# Waits until every program of the test desktop has ended.
+finish_desktop() {
+  local i
+  for i in $(seq 600); do
+    kill -0 "$E2E_DESKTOP" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$E2E_DESKTOP" 2>/dev/null && fail "programs still running in the test desktop"
+  wait "$E2E_DESKTOP" || true
 }

@@ -113,16 +113,30 @@ archive_started_with() {
   [ "$got" = "$1" ] || fail "archive command line: [$got], expected [$1]"
 }
 archive_not_started() { absent "$MEDIA/zip.args"; }
+# With zip.hold on the media the archive keeps running until released.
+hold_archive() { echo hold >"$MEDIA/zip.hold"; }
+release_archive() {
+  absent "$MEDIA/zip.done"
+  rm "$MEDIA/zip.hold"
+  local i
+  for i in $(seq 100); do
+    [ -f "$MEDIA/zip.done" ] && return
+    sleep 0.1
+  done
+  fail "the archive did not finish once released"
+}
 
 prepare() { :; }
 check() { :; }
 source "$scenario"
 
 make_media
+trap 'rm -f "$MEDIA/zip.hold"' EXIT # never leave an archive waiting after a failure
 reset_prefix
 prepare
 steps >"$work/scenario.steps"
 run_driver "$work/scenario.steps" "$setup_exe" "$MEDIA" || fail "the driver's scenario failed"
 check
+finish_desktop
 reset_prefix
 echo "scenario $(basename "$scenario" .sh) passed"

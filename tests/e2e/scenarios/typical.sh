@@ -1,5 +1,8 @@
 # A typical run with the defaults: every window in turn, files copied, archive started,
-# both shortcuts placed, completion reported, and the program ends.
+# both shortcuts placed, completion reported, and the program ends while the archive is
+# still running.
+prepare() { hold_archive; }
+
 steps() {
   cat <<'STEPS'
 wait-window "Vellmar Development System, 2.0 Setup"
@@ -32,4 +35,5 @@ check() {
   [ -d "$C/Vellmar2" ] || fail "C:\\Vellmar2 was not created"
   archive_started_with 'zip C:\Vellmar2\ -directories -overwrite'
   shortcuts_placed
+  release_archive
 }
