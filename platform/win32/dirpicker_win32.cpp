@@ -10,17 +10,24 @@
 
 #include "platform/dirpicker.h"
 #include "platform/win32/ui_form.h"
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 
 namespace dirpicker {
 
 namespace {
 
+void FreeTaskMemory(void* p) {
+  if (auto free = win32::SystemFunction<decltype(CoTaskMemFree)>(L"ole32.dll", "CoTaskMemFree"))
+    free(p);
+}
+
 // The folder dialog's answer; nullopt when it could not be shown at all.
 std::optional<std::string> PickWithFileDialog(HWND owner) {
+  auto create = win32::SystemFunction<decltype(CoCreateInstance)>(L"ole32.dll", "CoCreateInstance");
   IFileOpenDialog* dialog = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&dialog))))
+  if (!create ||
+      FAILED(create(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog))))
     return std::nullopt;
   std::optional<std::string> answer;
   FILEOPENDIALOGOPTIONS options = 0;
@@ -35,7 +42,7 @@ std::optional<std::string> PickWithFileDialog(HWND owner) {
     } else if (SUCCEEDED(shown) && SUCCEEDED(dialog->GetResult(&item))) {
       if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
         answer = win32::Utf8(path);
-        CoTaskMemFree(path);
+        FreeTaskMemory(path);
       } else {
         answer = kUserCancel;  // a place outside the file system is no directory
       }
@@ -50,11 +57,15 @@ std::string PickWithFolderBrowser(HWND owner) {
   BROWSEINFOW info{};
   info.hwndOwner = owner;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  auto browse =
+      win32::SystemFunction<decltype(SHBrowseForFolderW)>(L"shell32.dll", "SHBrowseForFolderW");
+  auto pathOf =
+      win32::SystemFunction<decltype(SHGetPathFromIDListW)>(L"shell32.dll", "SHGetPathFromIDListW");
+  PIDLIST_ABSOLUTE chosen = browse && pathOf ? browse(&info) : nullptr;
   if (!chosen) return kUserCancel;
   wchar_t path[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListW(chosen, path);
-  CoTaskMemFree(chosen);
+  const bool ok = pathOf(chosen, path);
+  FreeTaskMemory(chosen);
   return ok ? win32::Utf8(path) : kUserCancel;
 }
 

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "platform/win32/ui_form.h"
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 
 namespace ui::backend {
@@ -16,9 +17,14 @@ void Init() {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
   icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&icc);
+  // Loading the common controls now, under the program's manifest, gives every later
+  // control their current look.
+  if (auto init = win32::SystemFunction<decltype(InitCommonControlsEx)>(L"comctl32.dll",
+                                                                        "InitCommonControlsEx"))
+    init(&icc);
   // The directory picker is a COM dialog.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  if (auto co = win32::SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"))
+    co(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
 std::shared_ptr<Form> CreateForm(const FormDef& def) {

@@ -7,6 +7,7 @@
 
 #include "platform/win32/ui_fonts.h"
 #include "platform/win32/ui_form.h"
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 
 namespace win32ui {
@@ -96,7 +97,7 @@ HWND Win32Form::CreateControl(std::size_t index) {
   SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font ? c.font : d.font)), FALSE);
   if (c.kind == ui::Kind::TextBox) {
     SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // no typing limit beyond the system's
-    SetWindowSubclass(h, &EditProc, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));
+    win32::SetWindowSubclass(h, &EditProc, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));
   }
   if (!Enabled(c.ref)) EnableWindow(h, FALSE);
   return h;
@@ -104,13 +105,13 @@ HWND Win32Form::CreateControl(std::size_t index) {
 
 LRESULT CALLBACK Win32Form::EditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self) {
   if (m == WM_NCDESTROY) {
-    RemoveWindowSubclass(h, &EditProc, kEditSubclass);
-    return DefSubclassProc(h, m, w, l);
+    win32::RemoveWindowSubclass(h, &EditProc, kEditSubclass);
+    return win32::DefSubclassProc(h, m, w, l);
   }
   auto* form = reinterpret_cast<Win32Form*>(self);
   auto keep = form->weak_from_this().lock();
   Native* n = keep ? form->NativeOf(h) : nullptr;
-  if (!n) return DefSubclassProc(h, m, w, l);
+  if (!n) return win32::DefSubclassProc(h, m, w, l);
   return form->HandleEdit(*n, m, w, l);
 }
 
@@ -121,7 +122,7 @@ LRESULT Win32Form::HandleEdit(Native& n, UINT m, WPARAM w, LPARAM l) {
   switch (m) {
     case WM_GETDLGCODE: {
       // Tab leaves even a multi-line box, as in a dialog.
-      LRESULT code = DefSubclassProc(h, m, w, l);
+      LRESULT code = win32::DefSubclassProc(h, m, w, l);
       const auto* msg = reinterpret_cast<const MSG*>(l);
       if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB)
         code &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
@@ -151,14 +152,14 @@ LRESULT Win32Form::HandleEdit(Native& n, UINT m, WPARAM w, LPARAM l) {
       if (settingText_) break;
       if (refuse) return FALSE;
       // Text set from outside counts as the user's: a multi-line box may not say EN_CHANGE.
-      const LRESULT r = DefSubclassProc(h, m, w, l);
+      const LRESULT r = win32::DefSubclassProc(h, m, w, l);
       if (!Closed() && IsWindow(h)) UserEdited(c.ref, ReadText(h));
       return r;
     }
     default:
       break;
   }
-  return DefSubclassProc(h, m, w, l);
+  return win32::DefSubclassProc(h, m, w, l);
 }
 
 // The key press of a text box through the form; false when it is swallowed. `ch` may come
@@ -182,7 +183,7 @@ bool Win32Form::KeyFromEdit(Native& n, WPARAM& ch) {
     return true;
   }
   const char32_t v = key - 0x10000;
-  DefSubclassProc(h, WM_CHAR, 0xD800 + (v >> 10), 0);
+  win32::DefSubclassProc(h, WM_CHAR, 0xD800 + (v >> 10), 0);
   ch = 0xDC00 + (v & 0x3FF);
   return true;
 }

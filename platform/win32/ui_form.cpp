@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 
 namespace win32ui {
@@ -65,7 +66,8 @@ Win32Form::~Win32Form() {
   // Only reached when the program ends with windows still open: detach, then destroy.
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
   for (const Native& n : controls_)
-    if (n.hwnd && n.def->kind == ui::Kind::TextBox) RemoveWindowSubclass(n.hwnd, EditProc, 1);
+    if (n.hwnd && n.def->kind == ui::Kind::TextBox)
+      win32::RemoveWindowSubclass(n.hwnd, EditProc, 1);
   DestroyWindow(hwnd_);
 }
 

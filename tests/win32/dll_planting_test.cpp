@@ -1,0 +1,86 @@
+// DLLs planted beside setup.exe in the media folder are never loaded.
+#include <windows.h>
+
+#include "platform/win32/win32_text.h"
+#include "tests/win32/scratch.h"
+
+namespace win32test {
+namespace {
+
+// Names Windows programs commonly load after start, and so probe for beside themselves.
+// Under Wine, the test's environment makes a DLL found on disk win over Wine's own, as on
+// Windows. (version.dll and msimg32.dll are not among them: Wine's own user32 imports the
+// first and loads its common controls, which pull in the second, while the process is being
+// set up, before any code of the program runs; Windows does neither.)
+const char* const kPlanted[] = {"uxtheme.dll", "dwmapi.dll",  "winmm.dll",
+                                "propsys.dll", "profapi.dll", "cryptbase.dll"};
+
+class DllPlanting : public Scratch {
+ protected:
+  void SetUp() override {
+    Scratch::SetUp();
+    const std::wstring plant = win32::Wide(BesideTests("planted_dll.dll"));
+    for (const char* name : kPlanted)
+      ASSERT_TRUE(CopyFileW(plant.c_str(), win32::Wide(dir_ + name).c_str(), FALSE)) << name;
+    Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\n");
+    Spit("eula.txt", "Terms\r\n");
+  }
+
+  std::vector<std::string> Loaded() {
+    std::vector<std::string> out;
+    for (const std::string& f : List(dir_))
+      if (f.size() > 7 && f.compare(f.size() - 7, 7, ".loaded") == 0) out.push_back(f);
+    return out;
+  }
+
+  // Starts a copy of the named program from the scratch folder, as it would run from media.
+  PROCESS_INFORMATION Start(const char* program) {
+    PROCESS_INFORMATION pi{};
+    const std::wstring exe = win32::Wide(dir_ + program);
+    EXPECT_TRUE(CopyFileW(win32::Wide(BesideTests(program)).c_str(), exe.c_str(), FALSE));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring cmd = win32::Wide(program);
+    EXPECT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi));
+    return pi;
+  }
+
+  static void End(PROCESS_INFORMATION& pi, bool kill) {
+    if (kill) TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
+
+  static HWND WaitForWindow(const wchar_t* caption) {
+    for (int i = 0; i < 400; ++i) {
+      if (HWND w = FindWindowW(nullptr, caption); w && IsWindowVisible(w)) return w;
+      Sleep(50);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(DllPlanting, ACarelessProgramPicksThemUp) {
+  // The control: the markers are a real signal.
+  PROCESS_INFORMATION pi = Start("naive_loader.exe");
+  End(pi, false);
+  EXPECT_EQ(Loaded(), std::vector<std::string>{"uxtheme.dll.loaded"});
+}
+
+TEST_F(DllPlanting, SetupLoadsNoneOfThem) {
+  PROCESS_INFORMATION pi = Start("setup.exe");
+  // Go as far as the agreement, so the program has loaded what its windows need.
+  HWND backdrop = WaitForWindow(L"Vellmar Development System, 2.0 Setup");
+  HWND setupButton = backdrop ? FindWindowExW(backdrop, nullptr, L"Button", L"Setup") : nullptr;
+  if (setupButton) PostMessageW(setupButton, BM_CLICK, 0, 0);
+  HWND agreement = WaitForWindow(L"Software Agreement");
+  End(pi, true);
+  ASSERT_NE(setupButton, nullptr);
+  EXPECT_NE(agreement, nullptr);
+  EXPECT_EQ(Loaded(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace win32test
