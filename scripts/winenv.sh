@@ -19,8 +19,9 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1
   wineserver -w
 fi
-# The classic desktop folder, where the installer places its shortcuts.
-mkdir -p "$WINEPREFIX/drive_c/windows/desktop"
+# The classic system and desktop folders, where the installer copies its files and places its
+# shortcuts; a 64-bit prefix has neither.
+mkdir -p "$WINEPREFIX/drive_c/windows/system" "$WINEPREFIX/drive_c/windows/desktop"
 # This Wine build does not load its own fonts (MS Sans Serif, Tahoma, Marlett for the caption
 # buttons) from its data folder; links in the prefix's font folder make them visible.
 if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
