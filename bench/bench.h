@@ -13,6 +13,10 @@ double Now();
 std::string PrepareScratch(const std::string& hostDir);
 void EmptyFolder(const std::string& hostDir);
 
+// Writes every file in the folders out to the disk, so that the next contestant does not
+// pay for the data an earlier one left in the cache.
+void Settle(const std::vector<std::string>& hostDirs);
+
 // The platform's plain copy of the same files, as its users would do it: `cp` on POSIX, a
 // CopyFileW loop on Windows. Durable: the copies are also flushed to the disk before it
 // returns (`sync -f`; FlushFileBuffers on each target), as our own copies are.

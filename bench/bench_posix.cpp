@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +30,10 @@ std::string PrepareScratch(const std::string& hostDir) {
 
 void EmptyFolder(const std::string& hostDir) {
   for (const auto& e : fs::directory_iterator(hostDir)) fs::remove_all(e);
+}
+
+void Settle(const std::vector<std::string>&) {
+  sync();
 }
 
 double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir, bool,

@@ -29,6 +29,18 @@ void EmptyFolder(const std::string& hostDir) {
   for (const auto& e : fs::directory_iterator(hostDir)) fs::remove_all(e);
 }
 
+// Windows has no sync of a whole volume for a plain user; each file is flushed instead.
+void Settle(const std::vector<std::string>& hostDirs) {
+  for (const auto& dir : hostDirs)
+    for (const auto& e : fs::directory_iterator(dir)) {
+      HANDLE h = CreateFileW(e.path().wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr);
+      if (h == INVALID_HANDLE_VALUE) continue;
+      FlushFileBuffers(h);
+      CloseHandle(h);
+    }
+}
+
 double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir,
                        bool replace, bool durable) {
   const double t0 = Now();

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS]\n");
     return 2;
   }
-  const std::string scratch = argv[1];
+  const std::string scratch = fs::absolute(argv[1]).string();  // it changes folder
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::string sysDir = bench::PrepareScratch(scratch);
   const std::string hostSys = (fs::path(scratch) / "sys").string();
@@ -69,12 +69,14 @@ int main(int argc, char** argv) {
   };
   for (const Set& set : {Set{"51x1MB", 51, std::size_t(1) << 20}, Set{"8x64MB", 8, 64u << 20}}) {
     const auto names = MakeFiles(set.count, set.bytes, set.name);
+    const std::vector<std::string> dirs = {fs::current_path().string(), hostSys};
     for (bool replace : {false, true}) {
       std::vector<double> ours, peer, durable;
       for (int r = 0; r < runs; ++r) {
         // Rotate who goes first so nobody always meets a warmer cache.
         for (int turn = 0; turn < 3; ++turn) {
           if (!replace) bench::EmptyFolder(hostSys);
+          bench::Settle(dirs);
           switch ((turn + r) % 3) {
             case 0:
               ours.push_back(OursSeconds(names, sysDir));

@@ -20,7 +20,8 @@ double Now() {
 // Seconds until the window with that caption is visible and has answered a sent message
 // after its first paint, or a negative value after 20 s.
 double TimeToWindow(const std::wstring& exe, const std::wstring& caption) {
-  STARTUPINFOW si{sizeof si};
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   std::wstring cmd = L"\"" + exe + L"\"";
   const double t0 = Now();
@@ -54,13 +55,14 @@ int wmain(int argc, wchar_t** argv) {
   const int runs = _wtoi(argv[1]);
   for (int p = 2; p + 1 < argc; p += 2) {
     std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
+    // The first start also loads the program and its DLLs into the cache: not counted.
+    for (int i = -1; i < runs; ++i) {
       double s = TimeToWindow(argv[p + 1], argv[p]);
       if (s < 0) {
         std::fwprintf(stderr, L"no window \"%ls\" from %ls\n", argv[p], argv[p + 1]);
         return 1;
       }
-      t.push_back(s);
+      if (i >= 0) t.push_back(s);
     }
     std::sort(t.begin(), t.end());
     std::wprintf(L"startup %ls,%.4f\n", argv[p + 1], t[t.size() / 2]);

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Benchmarks: copy throughput and peak memory beside cp (native) and CopyFileW (Wine),
+# start-up of setup.exe beside a minimal window, scripted start-up, size of setup.exe.
+# Prints one table and writes it as CSV to build/bench/results.csv.
+# BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per case (median).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${BENCH_RUNS:-5}
+out=build/bench
+if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
+  scripts/deps.sh
+  scripts/build.sh
+fi
+for f in build/native/bench/copy_bench build/native/bench/startup_native \
+  build/win/bench/copy_bench.exe build/win/bench/startup_win32.exe \
+  build/win/bench/minimal_window.exe; do
+  [ -f "$f" ] || { echo "bench: missing $f (run scripts/build.sh)" >&2; exit 1; }
+done
+rm -rf "$out"
+mkdir -p "$out"
+rows=$out/rows.csv
+: >"$rows"
+
+# Unix path -> the same place seen from Wine (drive Z: is the root).
+winpath() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
+
+echo "bench: native copy ($runs runs)..." >&2
+build/native/bench/copy_bench "$out/native" "$runs" | sed 's/^/native /' >>"$rows"
+rm -rf "$out/native"
+build/native/bench/startup_native "$out/scripted" 201 | sed 's/$/,,,,,/' >>"$rows"
+rm -rf "$out/scripted"
+
+export WINEPREFIX=$root/build/bench-prefix
+source scripts/winenv.sh
+
+echo "bench: Wine copy ($runs runs)..." >&2
+mkdir -p "$out/wine"
+wine build/win/bench/copy_bench.exe "$(winpath "$out/wine")" "$runs" | tr -d '\r' |
+  sed 's/^/wine /' >>"$rows"
+rm -rf "$out/wine"
+
+# Start-up: setup.exe needs a media folder with setup.inf as its current directory.
+setup=build/win/platform/win32/setup.exe
+for _ in $(seq "${BENCH_SETUP_WAIT:-0}"); do [ -f "$setup" ] && break; sleep 1; done
+if [ -f "$setup" ]; then
+  media=$out/media
+  mkdir -p "$media"
+  cp "$setup" "$out/setup.exe"  # a snapshot: the tree may be rebuilt meanwhile
+  printf 'Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\nvelrt20.dll\r\n' \
+    >"$media/setup.inf"
+  echo "bench: start-up ($runs runs)..." >&2
+  (cd "$media" && wine "$root/build/win/bench/startup_win32.exe" "$((runs + 2))" \
+    "Vellmar Development System, 2.0 Setup" "$(winpath "$root/$out/setup.exe")" \
+    "Minimal Window" "$(winpath "$root/build/win/bench/minimal_window.exe")") |
+    tr -d '\r' >"$out/startup.txt"
+  ours=$(sed -n 's/^startup .*setup\.exe,//p' "$out/startup.txt")
+  peer=$(sed -n 's/^startup .*minimal_window\.exe,//p' "$out/startup.txt")
+  awk -v o="$ours" -v p="$peer" 'BEGIN { printf "startup setup.exe vs minimal window,%s,%s,%.3f,,,\n", o, p, p / o }' >>"$rows"
+  echo "size setup.exe,$(stat -c %s "$setup"),,,,," >>"$rows"
+else
+  echo "startup setup.exe vs minimal window,not measured (no $setup),,,,," >>"$rows"
+fi
+
+{
+  echo "case,ours,peer,ratio,durable_peer,durable_ratio,peak_kib"
+  cat "$rows"
+} >"$out/results.csv"
+rm -f "$rows"
+
+# The CSV as an aligned table.
+awk -F, '{ for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) }
+           if (NF > n) n = NF }
+         END { for (r = 1; r <= NR; r++) { line = ""
+                 for (i = 1; i <= n; i++) line = line sprintf(i < n ? "%-*s | " : "%-*s", w[i], cell[r, i])
+                 print line } }' "$out/results.csv"
+cat <<'EOF'
+
+Seconds (median), size in bytes, peak memory in KiB; ratio = peer time / our time.
+Goals: copy ratio >= 0.9 (native: cp; Wine: CopyFileW), start-up ratio >= 0.67 (within 1.5x),
+peak memory the same for 1 MB and 64 MB files.
+EOF
+echo "bench: wrote $out/results.csv" >&2
