@@ -53,19 +53,24 @@ double TimeToWindow(const std::wstring& exe, const std::wstring& caption) {
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4 || argc % 2) return 2;
   const int runs = _wtoi(argv[1]);
-  for (int p = 2; p + 1 < argc; p += 2) {
-    std::vector<double> t;
-    // The first start also loads the program and its DLLs into the cache: not counted.
-    for (int i = -1; i < runs; ++i) {
-      double s = TimeToWindow(argv[p + 1], argv[p]);
+  const int programs = (argc - 2) / 2;
+  std::vector<std::vector<double>> t(programs);
+  // Programs take turns, so that all meet the same state of Wine's own background start-up;
+  // the first round also loads the programs and their DLLs into the cache: not counted.
+  for (int i = -1; i < runs; ++i)
+    for (int p = 0; p < programs; ++p) {
+      const wchar_t* caption = argv[2 + 2 * p];
+      const wchar_t* exe = argv[3 + 2 * p];
+      const double s = TimeToWindow(exe, caption);
       if (s < 0) {
-        std::fwprintf(stderr, L"no window \"%ls\" from %ls\n", argv[p], argv[p + 1]);
+        std::fwprintf(stderr, L"no window \"%ls\" from %ls\n", caption, exe);
         return 1;
       }
-      if (i >= 0) t.push_back(s);
+      if (i >= 0) t[p].push_back(s);
     }
-    std::sort(t.begin(), t.end());
-    std::wprintf(L"startup %ls,%.4f\n", argv[p + 1], t[t.size() / 2]);
+  for (int p = 0; p < programs; ++p) {
+    std::sort(t[p].begin(), t[p].end());
+    std::wprintf(L"startup %ls,%.4f\n", argv[3 + 2 * p], t[p][t[p].size() / 2]);
   }
   return 0;
 }
