@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
     int count;
     std::size_t bytes;
   };
-  for (const Set& set : {Set{"51x1MB", 51, std::size_t(1) << 20}, Set{"8x64MB", 8, 64u << 20}}) {
+  // The last set shows whether peak memory grows with the size of a file.
+  for (const Set& set : {Set{"51x1MB", 51, std::size_t(1) << 20}, Set{"8x64MB", 8, 64u << 20},
+                         Set{"2x256MB", 2, 256u << 20}}) {
     const auto names = MakeFiles(set.count, set.bytes, set.name);
     const std::vector<std::string> dirs = {fs::current_path().string(), hostSys};
     for (bool replace : {false, true}) {
