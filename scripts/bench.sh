@@ -76,8 +76,9 @@ awk -F, '{ for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > w[i]) 
                  print line } }' "$out/results.csv"
 cat <<'EOF'
 
-Seconds (median), size in bytes, peak memory in KiB; ratio = peer time / our time.
+Seconds (median), size in bytes; ratio = peer time / our time (1.0 is parity).
+peak_kib: the copy process's peak memory so far, in KiB (it can only grow down the table).
 Goals: copy ratio >= 0.9 (native: cp; Wine: CopyFileW), start-up ratio >= 0.67 (within 1.5x),
-peak memory the same for 1 MB and 64 MB files.
+peak memory no higher for 256 MB files than for 64 MB files.
 EOF
 echo "bench: wrote $out/results.csv" >&2
