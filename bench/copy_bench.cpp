@@ -50,6 +50,27 @@ double OursSeconds(const std::vector<std::string>& names, const std::string& sys
   return t;
 }
 
+// A fast copy only counts if it is right: the targets must hold the sources' bytes.
+void CheckCopies(const std::vector<std::string>& names, const std::string& hostSysDir) {
+  std::vector<char> a(64 << 10), b(64 << 10);
+  for (const auto& n : names) {
+    std::ifstream src(n, std::ios::binary), dst(fs::path(hostSysDir) / n, std::ios::binary);
+    while (src && dst) {
+      src.read(a.data(), static_cast<std::streamsize>(a.size()));
+      dst.read(b.data(), static_cast<std::streamsize>(b.size()));
+      if (src.gcount() != dst.gcount() ||
+          !std::equal(a.begin(), a.begin() + src.gcount(), b.begin())) {
+        std::fprintf(stderr, "copy of %s differs from its source\n", n.c_str());
+        std::exit(1);
+      }
+    }
+    if (src.good() != dst.good()) {
+      std::fprintf(stderr, "copy of %s differs in size\n", n.c_str());
+      std::exit(1);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +103,7 @@ int main(int argc, char** argv) {
           switch ((turn + r) % 3) {
             case 0:
               ours.push_back(OursSeconds(names, sysDir));
+              if (r == 0) CheckCopies(names, hostSys);
               break;
             case 1:
               peer.push_back(bench::PeerCopySeconds(names, hostSys, replace, false));
