@@ -2,11 +2,13 @@
 # Benchmarks: copy throughput and peak memory beside cp (native) and CopyFileW (Wine),
 # start-up of setup.exe beside a minimal window, scripted start-up, size of setup.exe.
 # Prints one table and writes it as CSV to build/bench/results.csv.
-# BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per case (median).
+# BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per copy case and
+# BENCH_STARTUP_RUNS the starts per program (medians).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${BENCH_RUNS:-5}
+startup_runs=${BENCH_STARTUP_RUNS:-15}  # a start is short and Wine's timing noisy
 out=build/bench
 if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   scripts/deps.sh
@@ -49,8 +51,8 @@ if [ -f "$setup" ]; then
   cp "$setup" "$out/setup.exe"  # a snapshot: the tree may be rebuilt meanwhile
   printf 'Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\nvelrt20.dll\r\n' \
     >"$media/setup.inf"
-  echo "bench: start-up ($runs runs)..." >&2
-  (cd "$media" && wine "$root/build/win/bench/startup_win32.exe" "$((runs + 2))" \
+  echo "bench: start-up ($startup_runs runs)..." >&2
+  (cd "$media" && wine "$root/build/win/bench/startup_win32.exe" "$startup_runs" \
     "Vellmar Development System, 2.0 Setup" "$(winpath "$root/$out/setup.exe")" \
     "Minimal Window" "$(winpath "$root/build/win/bench/minimal_window.exe")") |
     tr -d '\r' >"$out/startup.txt"
