@@ -114,47 +114,9 @@ int CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
   return err::kPathFileAccess;
 }
 
-// Flushes what a big copy has written so far on a second thread, while the copy goes on:
-// the disk works during the copy instead of only in the final flush, which alone decides
-// success. Under Wine this took about 10% off copies of 64 MB files.
-class EarlyFlush {
- public:
-  explicit EarlyFlush(HANDLE out) : out_(out) {}
-  ~EarlyFlush() { Finish(); }
-  EarlyFlush(const EarlyFlush&) = delete;
-  EarlyFlush& operator=(const EarlyFlush&) = delete;
-
-  void Wrote(unsigned long long n) {
-    pending_ += n;
-    if (pending_ < kEvery) return;
-    if (thread_ && WaitForSingleObject(thread_, 0) != WAIT_OBJECT_0) return;  // still busy
-    Finish();
-    thread_ =
-        CreateThread(nullptr, 64 << 10, Run, out_, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    pending_ = 0;
-  }
-  void Finish() {
-    if (!thread_) return;
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
-  }
-
- private:
-  static constexpr unsigned long long kEvery = 8 << 20;
-  static DWORD WINAPI Run(void* h) {
-    FlushFileBuffers(h);
-    return 0;
-  }
-  HANDLE out_;
-  HANDLE thread_ = nullptr;
-  unsigned long long pending_ = 0;
-};
-
-// Streams everything from in to out; 0 or a failure code. Returns with no flush running.
+// Streams everything from in to out; 0 or a failure code.
 int Pump(HANDLE in, HANDLE out) {
   std::vector<char> buf(kCopyChunk);
-  EarlyFlush early(out);
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(in, buf.data(), kCopyChunk, &got, nullptr)) return err::kDeviceIO;
@@ -165,7 +127,6 @@ int Pump(HANDLE in, HANDLE out) {
         return WriteCode(GetLastError());
       done += put;
     }
-    early.Wrote(got);
   }
 }
 

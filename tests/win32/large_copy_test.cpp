@@ -1,15 +1,27 @@
-// A copy killed half-way leaves the target whole: its old content or the new one.
+// Copies of big files: exact when they finish, whole when killed half-way.
 #include <windows.h>
+// <windows.h> maps CopyFile to CopyFileW, which would rename files::CopyFile.
+#undef CopyFile
 
+#include "platform/files.h"
 #include "platform/win32/win32_text.h"
 #include "tests/win32/scratch.h"
 
 namespace win32test {
 namespace {
 
-class CopyKill : public Scratch {};
+class LargeCopy : public Scratch {};
 
-TEST_F(CopyKill, KilledMidwayLeavesTheTargetWhole) {
+TEST_F(LargeCopy, ManyChunksArriveExactly) {
+  std::string big(40 << 20, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7919 >> 11);
+  Spit("big.dll", big);
+  Spit("target.dll", "old");
+  ASSERT_EQ(files::CopyFile("big.dll", dir_ + "target.dll"), 0);
+  EXPECT_TRUE(Slurp("target.dll") == big);
+}
+
+TEST_F(LargeCopy, KilledMidwayLeavesTheTargetWhole) {
   const std::string big(192 << 20, 'n');
   Spit("big.dll", big);
   CreateDirectoryW(L"sys", nullptr);
