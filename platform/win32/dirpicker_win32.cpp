@@ -72,6 +72,12 @@ std::string PickWithFolderBrowser(HWND owner) {
 }  // namespace
 
 std::string DirBrowse(ui::Form& owner) {
+  // COM is started only when the picker is first wanted: most runs never open it.
+  static const bool comStarted = [] {
+    auto co = win32::SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    return co && SUCCEEDED(co(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  }();
+  (void)comStarted;
   HWND window = win32ui::HwndOf(owner);
   std::vector<HWND> disabled = win32ui::DisableOthers(window);
   std::optional<std::string> answer = PickWithFileDialog(window);

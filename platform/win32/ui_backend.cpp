@@ -2,7 +2,6 @@
 #include <windows.h>
 // The other system headers need the types of windows.h first.
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "platform/win32/ui_form.h"
 #include "platform/win32/win32_syslib.h"
@@ -22,9 +21,6 @@ void Init() {
   if (auto init = win32::SystemFunction<decltype(InitCommonControlsEx)>(L"comctl32.dll",
                                                                         "InitCommonControlsEx"))
     init(&icc);
-  // The directory picker is a COM dialog.
-  if (auto co = win32::SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx"))
-    co(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
 }
 
 std::shared_ptr<Form> CreateForm(const FormDef& def) {
