@@ -76,6 +76,20 @@ wait-window "Browse"
 STEPS
 }
 
+# From the confirmation to the end of a run that installs without prompts: Yes, the archive
+# notice, completion. The two directories as the confirmation shows them, driver-escaped.
+confirm_and_finish() {
+  printf 'expect-message "Confirmation" "Is This Information Correct?\\rWindows System Directory: %s\\rInstallation Directory: %s" "Yes,No"\n' "$1" "$2"
+  cat <<'STEPS'
+answer Yes
+expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
+answer OK
+expect-message "setup" "Setup Complete!!!" "OK"
+answer OK
+expect-exit
+STEPS
+}
+
 # Checks for the scenarios.
 same_bytes() {
   [ -f "$2" ] || fail "missing $2"
@@ -113,6 +127,13 @@ archive_started_with() {
   [ "$got" = "$1" ] || fail "archive command line: [$got], expected [$1]"
 }
 archive_not_started() { absent "$MEDIA/zip.args"; }
+# Nothing of an installation happened.
+nothing_installed() {
+  not_installed
+  absent "$C/Vellmar2"
+  no_shortcuts
+  archive_not_started
+}
 # With zip.hold on the media the archive keeps running until released.
 hold_archive() { echo hold >"$MEDIA/zip.hold"; }
 release_archive() {

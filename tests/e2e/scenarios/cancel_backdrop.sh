@@ -8,8 +8,5 @@ STEPS
 }
 
 check() {
-  not_installed
-  absent "$C/Vellmar2"
-  no_shortcuts
-  archive_not_started
+  nothing_installed
 }

@@ -20,14 +20,8 @@ expect-windows 2
 expect-text "Browse" edit#1 "C:\Windows\System\\"
 expect-text "Browse" edit#2 "C:\Vellmar2\\"
 click "Browse" "Install!"
-expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
-answer Yes
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
-expect-message "setup" "Setup Complete!!!" "OK"
-answer OK
-expect-exit
 STEPS
+  confirm_and_finish 'C:\Windows\System\\' 'C:\Vellmar2\\'
 }
 
 check() {
