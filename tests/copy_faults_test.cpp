@@ -66,6 +66,27 @@ TEST_F(CopyFaults, KilledMidwayLeavesTheTargetWhole) {
   EXPECT_TRUE(now == "old" || now == big) << "target has " << now.size() << " bytes";
 }
 
+TEST_F(CopyFaults, SourceCutShortMidwayNeverReachesTheTarget) {
+  const std::string big(256 << 20, 'n');
+  WriteMedia("big.dll", big);
+  Spit(Sys("big.dll"), "old");
+  // Another process cuts the source to 1 MiB while the copy is under way.
+  const std::string source = (media_ / "big.dll").string();
+  pid_t pid = fork();
+  if (pid == 0) {
+    usleep(20000);
+    _exit(truncate(source.c_str(), 1 << 20) == 0 ? 0 : 1);
+  }
+  const int code = files::CopyFile("big.dll", "C:\\Windows\\System\\big.dll");
+  waitpid(pid, nullptr, 0);
+  const std::string now = Slurp(Sys("big.dll"));
+  if (code == 0)
+    EXPECT_TRUE(now == big || now == big.substr(0, 1 << 20)) << now.size() << " bytes";
+  else
+    EXPECT_EQ(now, "old");
+  EXPECT_EQ(SysNames(), std::vector<std::string>{"big.dll"});
+}
+
 TEST_F(CopyFaults, ARefusedTargetIsReportedAtTheEnd) {
   WriteMedia("ro.dll", "new");
   Spit(Sys("ro.dll"), "old");

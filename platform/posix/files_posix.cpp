@@ -61,8 +61,9 @@ constexpr off_t kWritebackStep = 8 << 20;
 
 // Streams everything from in to out; 0 or a failure code. The kernel copies without a trip
 // through user memory where it can, and the written data starts going to the disk every few
-// megabytes, so the final flush has little left to wait for.
-int Pump(int in, int out) {
+// megabytes, so the final flush has little left to wait for. A source whose size changes
+// meanwhile fails the copy: what was read would be neither its old nor its new content.
+int Pump(int in, int out, off_t expected) {
   std::vector<char> buf;
   bool kernelCopy = true;
   off_t done = 0, kicked = 0;
@@ -86,7 +87,7 @@ int Pump(int in, int out) {
       n = r;
     }
     if (n < 0) continue;  // interrupted
-    if (n == 0) return 0;
+    if (n == 0) return done == expected ? 0 : err::kDeviceIO;
     done += n;
     if (done - kicked >= kWritebackStep) {
       sync_file_range(out, kicked, done - kicked, SYNC_FILE_RANGE_WRITE);
@@ -191,7 +192,7 @@ int CopyFile(const std::string& source, const std::string& target) {
     close(in);
     return OpenCode(errno);
   }
-  int code = Pump(in, out);
+  int code = Pump(in, out, st.st_size);
   close(in);
   if (code == 0 && fchmod(out, st.st_mode & 0777) != 0) code = err::kPathFileAccess;
   if (code == 0 && fdatasync(out) != 0) code = WriteCode(errno);

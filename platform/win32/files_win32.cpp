@@ -116,11 +116,16 @@ int CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
 
 // Streams everything from in to out; 0 or a failure code.
 int Pump(HANDLE in, HANDLE out) {
+  // A source whose size changes meanwhile fails the copy: what was read would be neither its
+  // old nor its new content.
+  LARGE_INTEGER expected{};
+  if (!GetFileSizeEx(in, &expected)) return err::kDeviceIO;
   std::vector<char> buf(kCopyChunk);
-  for (;;) {
+  for (long long copied = 0;;) {
     DWORD got = 0;
     if (!ReadFile(in, buf.data(), kCopyChunk, &got, nullptr)) return err::kDeviceIO;
-    if (got == 0) return 0;
+    if (got == 0) return copied == expected.QuadPart ? 0 : err::kDeviceIO;
+    copied += got;
     for (DWORD done = 0; done < got;) {
       DWORD put = 0;
       if (!WriteFile(out, buf.data() + done, got - done, &put, nullptr))
