@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake make g++ googletest
   g++-mingw-w64-x86-64 wine wine64
-  xvfb xdotool imagemagick fonts-liberation x11-utils
+  xvfb xdotool imagemagick fonts-liberation fonts-wine x11-utils
   clang libclang-rt-14-dev
 )
 missing=()
@@ -15,5 +15,5 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
-  apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt-get install -y -q "${missing[@]}"
 fi
