@@ -5,7 +5,6 @@ namespace err {
 enum Code : int {
   kOk = 0,
   kInvalidCall = 5,          // invalid procedure call or argument
-  kOutOfMemory = 7,          // out of memory
   kSubscriptOutOfRange = 9,  // no such slot in a fixed array
   kBadFileName = 52,         // bad file name or number
   kFileNotFound = 53,        // file not found
