@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/winnames.h"
 
 namespace files::posix {
 
@@ -48,22 +49,8 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
-// Device names Windows reserves in every folder, with or without an extension.
-bool ReservedName(const std::string& c) {
-  std::string stem = c.substr(0, c.find('.'));
-  for (char& ch : stem) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
-         stem[3] >= '1' && stem[3] <= '9';
-}
-
 bool ValidComponent(const std::string& c) {
-  if (ReservedName(c)) return false;
-  for (unsigned char ch : c)
-    if (ch < 32 ||
-        std::string_view("<>:\"|?*/").find(static_cast<char>(ch)) != std::string_view::npos)
-      return false;
-  return true;
+  return !winnames::IsReservedDeviceName(c) && !winnames::HasForbiddenChar(c);
 }
 
 }  // namespace
@@ -110,7 +97,7 @@ int MapPath(const std::string& windowsPath, std::string& posixPath) {
         kept.push_back(p);
       continue;
     }
-    while (!p.empty() && (p.back() == '.' || p.back() == ' ')) p.pop_back();
+    p = std::string(winnames::WithoutTrailingDotsAndBlanks(p));
     if (p.empty() || !ValidComponent(p)) return err::kPathNotFound;
     kept.push_back(p);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/win32/win32_text.h"
+#include "platform/winnames.h"
 
 namespace files {
 
@@ -37,21 +38,15 @@ bool IsPathError(DWORD e) {
   }
 }
 
-// Device names Windows reserves in every folder, with or without an extension: opening
-// one reaches a device, and Wine even reports a directory of that name as created.
-bool IsReservedName(std::wstring_view name) {
-  std::wstring stem(name.substr(0, name.find(L'.')));
-  CharUpperBuffW(stem.data(), static_cast<DWORD>(stem.size()));
-  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
-  return stem.size() == 4 && (stem.starts_with(L"COM") || stem.starts_with(L"LPT")) &&
-         stem[3] >= L'1' && stem[3] <= L'9';
-}
-
+// Opening a device name reaches the device, and Wine even reports a directory of that name
+// as created, so such paths are refused before any call.
 bool HasReservedName(std::wstring_view path) {
-  for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find_first_of(L"\\/", start);
-    if (end == std::wstring_view::npos) end = path.size();
-    if (IsReservedName(path.substr(start, end - start))) return true;
+  const std::string text = win32::Utf8(path);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find_first_of("\\/", start);
+    if (end == std::string::npos) end = text.size();
+    if (winnames::IsReservedDeviceName(std::string_view(text).substr(start, end - start)))
+      return true;
     start = end + 1;
   }
   return false;

@@ -1,8 +1,8 @@
 #include "tools/zip/archive.h"
 
-#include <algorithm>
-#include <array>
 #include <set>
+
+#include "platform/winnames.h"
 
 namespace vzip {
 namespace {
@@ -49,23 +49,8 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
-bool IsDeviceName(std::string_view component) {
-  // Windows treats these as devices whatever the extension: "nul.txt" is NUL.
-  std::string base = Lower(component.substr(0, component.find('.')));
-  static const std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
-  if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
-  return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
-         base[3] >= '0' && base[3] <= '9';
-}
-
 bool IsSafeComponent(std::string_view c) {
-  if (c.empty() || c == "." || c == "..") return false;
-  if (c.back() == '.' || c.back() == ' ') return false;
-  for (char ch : c) {
-    auto u = static_cast<unsigned char>(ch);
-    if (u < 32 || std::string_view("<>:\"|?*\\").find(ch) != std::string_view::npos) return false;
-  }
-  return !IsDeviceName(c);
+  return winnames::IsPlainName(c);
 }
 
 }  // namespace

@@ -10,32 +10,18 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/win32_text.h"
 #include "tools/zip/extract.h"
 
 namespace {
+
+using win32::Utf8;
+using win32::Wide;
 
 constexpr wchar_t kTitle[] = L"Vellmar Development System 2.0 - Archive";
 constexpr UINT kProgressMsg = WM_APP + 1;  // wParam: files done, lParam: total
 constexpr UINT kDoneMsg = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
-
-std::wstring Wide(const std::string& s) {
-  if (s.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-  return w;
-}
-
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                              nullptr);
-  std::string s(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                      nullptr);
-  return s;
-}
 
 std::string Reason(DWORD code) {
   wchar_t* text = nullptr;

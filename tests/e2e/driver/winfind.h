@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_text.h"
+
 namespace e2e {
 
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(const std::wstring& wide);
+using win32::Utf8;
+using win32::Wide;
 
 std::wstring TextOf(HWND w);
 std::wstring ClassOf(HWND w);
