@@ -1,9 +1,9 @@
-// setup: the product's installer. Opens the backdrop and runs until the quit.
+// setup: the product's installer.
+#include "platform/process.h"
 #include "platform/ui.h"
-#include "windows/setup.h"
+#include "windows/startup.h"
 
 int main() {
   ui::backend::Init();
-  windows::OpenSetup();
-  return ui::Run();
+  return windows::Main(process::CommandLine());
 }

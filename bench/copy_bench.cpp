@@ -42,6 +42,7 @@ struct ReplaceAll : MODULE11::Prompts {
   }
   void ArchiveNotice(const std::string&) override {}
   void FinalReport(const MODULE11::Report&) override {}
+  std::string Answerer() const override { return "the benchmark"; }
 };
 
 double OursSeconds(const std::vector<std::string>& names, const std::string& sysDir) {

@@ -1,3 +1,4 @@
+#include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/files.h"
@@ -23,19 +24,29 @@ constexpr const char* kArchiveBefore = "zip ";
 constexpr const char* kArchiveAfter = " -directories -overwrite";
 
 void RecordFailedCopy(const std::string& source, const std::string& target, Report& report,
-                      err::Code code = err::kPathFileAccess) {
+                      err::Code code = err::kBadFileName) {
   const char* why = code == err::kReadOnly    ? " (read-only)"
                     : code == err::kFileInUse ? " (in use)"
                                               : "";
   report.failedSteps.push_back("Could not copy " + source + " to " + target + why + ".");
+  log::Line("  failed (code " + std::to_string(code) + ")" + why);
 }
 
-void Copy(const std::string& source, const std::string& target, Report& report) {
+// `present`: the target was there before, so a copy replaces it.
+void Copy(const std::string& source, const std::string& target, bool present, Report& report) {
   const err::Code code = files::CopyFile(source, target);
-  if (code == err::kReplacedAtRestart)
+  if (code == err::kOk) {
+    log::Line(present ? "  replaced" : "  copied");
+  } else if (code == err::kReplacedAtRestart) {
     report.atRestart.push_back(target);
-  else if (code != err::kOk)
+    log::Line("  in use: scheduled to be replaced when Windows restarts");
+  } else {
     RecordFailedCopy(source, target, report, code);
+  }
+}
+
+const char* AnswerName(Overwrite answer) {
+  return answer == Overwrite::Yes ? "Yes" : answer == Overwrite::YesToAll ? "Yes to All" : "No";
 }
 
 }  // namespace
@@ -44,20 +55,28 @@ void Copy(const std::string& source, const std::string& target, Report& report) 
 // the final report, and the person's No is no failure.
 void CopyWithPrompt(const std::string& source, const std::string& target, Prompts& prompts,
                     Report& report) {
+  log::Line("file " + source + " -> " + target);
   if (ProbeFile(target) == 0) {
-    Copy(source, target, report);
+    log::Line("  not present");
+    Copy(source, target, false, report);
     return;
   }
   if (State.AnswerYesToAll == 1) {
-    Copy(source, target, report);
+    log::Line("  present; Yes to All given before");
+    Copy(source, target, true, report);
     return;
   }
   State.AnswerYes = 0;
   State.ExistsMessage = messages::FileExists(source);
   const Overwrite answer = prompts.AskOverwrite(State.ExistsMessage, source, target);
+  log::Line("  present; answer " + std::string(AnswerName(answer)) + ", given by " +
+            prompts.Answerer());
   if (answer == Overwrite::YesToAll) State.AnswerYesToAll = 1;  // never cleared in this run
   State.AnswerYes = answer == Overwrite::No ? 0 : 1;
-  if (State.AnswerYesToAll == 1 || State.AnswerYes == 1) Copy(source, target, report);
+  if (State.AnswerYesToAll == 1 || State.AnswerYes == 1)
+    Copy(source, target, true, report);
+  else
+    log::Line("  kept");
 }
 
 void CopySystemFiles(Prompts& prompts, Report& report) {
@@ -68,6 +87,7 @@ void CopySystemFiles(Prompts& prompts, Report& report) {
     // The name is read from the media folder and joined to the system directory, so it
     // must not reach outside either.
     if (!winnames::IsPlainName(name)) {
+      log::Line("file " + name + ": not a plain file name");
       RecordFailedCopy(name, State.SystemDir + name, report);
       continue;
     }
@@ -85,6 +105,7 @@ std::string DesktopFolder() {
 
 void PlaceShortcuts(Prompts& prompts, Report& report) {
   const std::string desktop = DesktopFolder();
+  log::Line("shortcuts go to " + desktop);
   for (const Shortcut& s : kShortcuts) CopyWithPrompt(s.source, desktop + s.name, prompts, report);
 }
 
@@ -92,8 +113,29 @@ std::string ArchiveCommandLine() {
   return kArchiveBefore + State.InstallDir + kArchiveAfter;
 }
 
-err::Code RunArchive() {
-  return process::StartFromCurrentDir(kArchiveProgram, ArchiveCommandLine());
+void RunArchive(ArchiveRun how, Report& report) {
+  const std::string commandLine = ArchiveCommandLine();
+  log::Line("archive: " + commandLine);
+  process::Started run;
+  const err::Code code = how == ArchiveRun::Detached
+                             ? process::StartFromCurrentDir(kArchiveProgram, commandLine, &run)
+                             : process::RunFromCurrentDir(kArchiveProgram, commandLine,
+                                                          how == ArchiveRun::WaitHidden, run);
+  if (code != err::kOk) {
+    log::Line("  could not start (code " + std::to_string(code) + ")");
+    report.failedSteps.push_back("Could not start " + commandLine + ".");
+    report.archiveFailed = true;
+    return;
+  }
+  log::Line("  process " + std::to_string(run.pid) +
+            (how == ArchiveRun::Detached ? ", not waited for" : ""));
+  if (how == ArchiveRun::Detached) return;
+  log::Line("  exit code " + std::to_string(run.exitCode));
+  if (run.exitCode != 0) {
+    report.failedSteps.push_back("The archive ended with exit code " +
+                                 std::to_string(run.exitCode) + ".");
+    report.archiveFailed = true;
+  }
 }
 
 }  // namespace MODULE11

@@ -1,4 +1,5 @@
 // Install!: the steps from the two typed directories to the final report.
+#include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/files.h"
@@ -18,28 +19,32 @@ bool CreateInstallDir() {
 
 }  // namespace
 
-Ending Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts) {
+Outcome Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts,
+                ArchiveRun archive) {
   State.SystemDir = systemDir;
   State.InstallDir = installDir;
   // AddSlash fails on a text of blanks only, which counts as empty.
   std::string tidySystemDir, tidyInstallDir;
-  if (AddSlash(State.SystemDir, tidySystemDir) != err::kOk) return Ending::SystemDirMissing;
-  if (AddSlash(State.InstallDir, tidyInstallDir) != err::kOk) return Ending::InstallDirMissing;
+  if (AddSlash(State.SystemDir, tidySystemDir) != err::kOk) return {Ending::SystemDirMissing, {}};
+  if (AddSlash(State.InstallDir, tidyInstallDir) != err::kOk)
+    return {Ending::InstallDirMissing, {}};
+  log::Line("system directory \"" + systemDir + "\", as used \"" + tidySystemDir + "\"");
+  log::Line("installation directory \"" + installDir + "\", as used \"" + tidyInstallDir + "\"");
   State.SystemDir = tidySystemDir;
   State.InstallDir = tidyInstallDir;
 
   if (!prompts.ConfirmDirectories(messages::Confirmation(State.SystemDir, State.InstallDir)))
-    return Ending::NotConfirmed;
-  if (!CreateInstallDir()) return Ending::BadDirectory;
+    return {Ending::NotConfirmed, {}};
+  if (!CreateInstallDir()) return {Ending::BadDirectory, {}};
 
-  Report report;
+  Outcome outcome{Ending::Installed, {}};
+  Report& report = outcome.report;
   CopySystemFiles(prompts, report);
   prompts.ArchiveNotice(messages::ArchiveNotice());
-  if (RunArchive() != err::kOk)
-    report.failedSteps.push_back("Could not start " + ArchiveCommandLine() + ".");
+  RunArchive(archive, report);
   if (State.InstallDirEdited == 0) PlaceShortcuts(prompts, report);
   prompts.FinalReport(report);
-  return Ending::Installed;
+  return outcome;
 }
 
 }  // namespace MODULE11

@@ -60,7 +60,12 @@ std::string DesktopFolder();
 void PlaceShortcuts(Prompts& prompts, Report& report);
 // "zip " + InstallDir + " -directories -overwrite"
 std::string ArchiveCommandLine();
-[[nodiscard]] err::Code RunArchive();
+
+// How the archive runs: started and left alone, or waited for (with its windows shown or
+// hidden) so that its exit code counts.
+enum class ArchiveRun { Detached, Wait, WaitHidden };
+// Starts the archive; a failure to start it, or a failed run waited for, goes into the report.
+void RunArchive(ArchiveRun how, Report& report);
 
 // How an install ended.
 enum class Ending {
@@ -71,9 +76,15 @@ enum class Ending {
   Installed,          // every step ran and the final report was given
 };
 
+struct Outcome {
+  Ending ending;
+  Report report;  // when Installed
+};
+
 // Install! from the two directories as typed: checks and tidies them into SystemDir and
 // InstallDir, confirms them, creates the installation directory, copies the system files,
 // starts the archive and, unless InstallDirEdited, places the shortcuts.
-Ending Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts);
+Outcome Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts,
+                ArchiveRun archive = ArchiveRun::Detached);
 
 }  // namespace MODULE11

@@ -13,6 +13,7 @@ enum class Overwrite { Yes, YesToAll, No };
 struct Report {
   std::vector<std::string> failedSteps;  // one sentence each
   std::vector<std::string> atRestart;    // targets replaced only when Windows restarts
+  bool archiveFailed = false;            // could not start, or ended with a failure
   bool Complete() const { return failedSteps.empty(); }
 };
 
@@ -28,6 +29,8 @@ class Prompts {
   virtual void ArchiveNotice(const std::string& prompt) = 0;
   // The last word of an install that ran all its steps.
   virtual void FinalReport(const Report& report) = 0;
+  // Who gives the answers, for the log.
+  virtual std::string Answerer() const = 0;
 };
 
 }  // namespace MODULE11

@@ -30,6 +30,31 @@ class InFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// A file written from its start; every write goes to the file at once, so what was written
+// survives the program ending at any moment.
+class OutFile {
+ public:
+  OutFile();
+  ~OutFile();
+  OutFile(const OutFile&) = delete;
+  OutFile& operator=(const OutFile&) = delete;
+
+  // Creates the file, empty; with mustBeNew a file already there is refused (kPathFileAccess).
+  [[nodiscard]] err::Code Create(const std::string& path, bool mustBeNew);
+  [[nodiscard]] err::Code Write(std::string_view bytes);
+  err::Code Close();
+  bool IsOpen() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The folder for temporary files (no trailing backslash).
+std::string TempFolder();
+// The current directory.
+std::string CurrentFolder();
+
 // Decodes bytes of the system code page (8-bit text files) into UTF-8.
 std::string DecodeCodePage(std::string_view bytes);
 

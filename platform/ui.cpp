@@ -123,12 +123,26 @@ void OpenModal(const FormDef& def, const Binder& bind) {
   if (!form->Closed()) form->RunModal();
 }
 
+namespace {
+MsgBoxObserver& Observer() {
+  static MsgBoxObserver observer;
+  return observer;
+}
+}  // namespace
+
 Answer MsgBox(const std::string& prompt, Buttons buttons, const std::string& caption) {
-  return backend::ShowMessageBox(prompt, buttons, caption.empty() ? kProgramTitle : caption);
+  const std::string shown = caption.empty() ? kProgramTitle : caption;
+  const Answer answer = backend::ShowMessageBox(prompt, buttons, shown);
+  if (Observer()) Observer()(prompt, shown, answer);
+  return answer;
 }
 
-void Quit() {
-  backend::Quit();
+void ObserveMsgBoxes(MsgBoxObserver observer) {
+  Observer() = std::move(observer);
+}
+
+void Quit(int exitCode) {
+  backend::Quit(exitCode);
 }
 
 int Run() {

@@ -154,9 +154,13 @@ inline constexpr const char* kProgramTitle = "setup";
 // A modal message box without icon; an empty caption shows the program's title.
 Answer MsgBox(const std::string& prompt, Buttons buttons = Buttons::OK,
               const std::string& caption = "");
+// Told of every message box once it has been answered (for a log); null for none.
+using MsgBoxObserver =
+    std::function<void(const std::string& prompt, const std::string& caption, Answer answer)>;
+void ObserveMsgBoxes(MsgBoxObserver observer);
 
-// Ends the program at once: no handler and nothing after the call runs.
-[[noreturn]] void Quit();
+// Ends the program at once with this exit code: no handler and nothing after the call runs.
+[[noreturn]] void Quit(int exitCode = 0);
 
 // Runs the event loop until the last window has closed; the process exit code.
 int Run();
@@ -166,7 +170,7 @@ namespace backend {
 void Init();
 std::shared_ptr<Form> CreateForm(const FormDef& def);
 Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::string& caption);
-[[noreturn]] void Quit();
+[[noreturn]] void Quit(int exitCode);
 int Run();
 }  // namespace backend
 

@@ -138,10 +138,14 @@ TEST_F(Actions, MissingSourceLeavesThePresentTargetAndIsReportedOnly) {
 }
 
 TEST_F(Actions, ArchiveStartsFromTheMediaFolderOnly) {
-  ASSERT_EQ(MODULE11::RunArchive(), err::kOk);
+  MODULE11::RunArchive(MODULE11::ArchiveRun::Detached, report_);
+  EXPECT_TRUE(report_.Complete());
   EXPECT_EQ(ArchiveCommandLine(), "zip C:\\Vellmar2\\ -directories -overwrite");
   fs::remove(media_ / "zip");
-  EXPECT_EQ(MODULE11::RunArchive(), err::kFileNotFound);  // no other "zip" is looked for
+  MODULE11::RunArchive(MODULE11::ArchiveRun::Detached, report_);  // no other "zip" is looked for
+  EXPECT_EQ(report_.failedSteps, std::vector<std::string>{
+                                     "Could not start zip C:\\Vellmar2\\ -directories -overwrite."});
+  EXPECT_TRUE(report_.archiveFailed);
 }
 
 }  // namespace

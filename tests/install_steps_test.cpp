@@ -25,7 +25,7 @@ class InstallSteps : public Machine {
   }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
   Ending Install(const std::string& sysdir, const std::string& dest) {
-    return MODULE11::Install(sysdir, dest, prompts_);
+    return MODULE11::Install(sysdir, dest, prompts_).ending;
   }
   ScriptPrompts prompts_;
 };

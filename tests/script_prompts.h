@@ -31,6 +31,7 @@ class ScriptPrompts : public MODULE11::Prompts {
   }
   void ArchiveNotice(const std::string& prompt) override { asked.push_back(prompt); }
   void FinalReport(const MODULE11::Report& report) override { reports.push_back(report); }
+  std::string Answerer() const override { return "the test script"; }
 };
 
 }  // namespace testing_support

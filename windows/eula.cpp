@@ -39,7 +39,7 @@ void Form_Load(ui::Form& f) {
   if (in.Open(kEulaFile) != 0) OpenFailed = 1;
   if (OpenFailed == 1) {
     ui::MsgBox(kNotFound, ui::Buttons::OK, kNotFoundCaption);
-    ui::Quit();
+    QuitWith(MODULE11::kExitCannotStart);
   }
   std::string text = f.Text("agreement");
   std::string line;
@@ -61,7 +61,7 @@ void Command1_Click(ui::Form& f) {
 }
 
 void Command2_Click() {
-  ui::Quit();
+  QuitWith(MODULE11::kExitCancelled);
 }
 
 }  // namespace

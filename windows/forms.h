@@ -1,10 +1,16 @@
 #pragma once
 // Shared pieces of the installer's form tables.
+#include <string>
+
+#include "install/exitcodes.h"
+#include "install/log.h"
 #include "platform/ui.h"
 
 namespace windows {
 
-inline ui::Font SansSerifBold() { return ui::Font{"MS Sans Serif", 8.25, true, false}; }
+inline ui::Font SansSerifBold() {
+  return ui::Font{"MS Sans Serif", 8.25, true, false};
+}
 inline ui::Font Arial(double points, bool bold = false, bool italic = false) {
   return ui::Font{"Arial", points, bold, italic};
 }
@@ -30,6 +36,12 @@ inline ui::ControlDef Label(ui::ControlRef ref, const char* text, int x, int y, 
 
 inline ui::ControlDef TextBox(const char* name, const char* text, int x, int y, int w, int h) {
   return Control(ui::Kind::TextBox, name, text, x, y, w, h);
+}
+
+// Ends the program with this exit code, noted in the log.
+[[noreturn]] inline void QuitWith(MODULE11::ExitCode code) {
+  MODULE11::log::Line("exit code " + std::to_string(code));
+  ui::Quit(code);
 }
 
 }  // namespace windows

@@ -12,6 +12,7 @@ class WindowPrompts : public MODULE11::Prompts {
                                    const std::string& target) override;
   void ArchiveNotice(const std::string& prompt) override;
   void FinalReport(const MODULE11::Report& report) override;
+  std::string Answerer() const override { return "the person at the screen"; }
 };
 
 }  // namespace windows

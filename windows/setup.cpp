@@ -37,7 +37,7 @@ ui::FormDef MakeDef() {
 void Form_Load(ui::Form& f) {
   if (MODULE11::ReadSetupInf() != err::kOk) {
     ui::MsgBox(kCannotOpenSetupInf);
-    ui::Quit();
+    QuitWith(MODULE11::kExitCannotStart);
   }
   f.SetText("Label1", MODULE11::State.TitleLine);
   for (int i = 0; i < kStrokes; ++i) {
@@ -53,7 +53,7 @@ void Command1_Click(ui::Form& f) {
 }
 
 void Command2_Click() {
-  ui::Quit();
+  QuitWith(MODULE11::kExitCancelled);
 }
 
 }  // namespace

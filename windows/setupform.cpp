@@ -91,7 +91,8 @@ void dest_Change() {
 void Command1_Click(ui::Form& f) {
   namespace messages = MODULE11::messages;
   WindowPrompts prompts;
-  switch (MODULE11::Install(f.Text("sysdir"), f.Text("dest"), prompts)) {
+  const MODULE11::Outcome outcome = MODULE11::Install(f.Text("sysdir"), f.Text("dest"), prompts);
+  switch (outcome.ending) {
     case MODULE11::Ending::SystemDirMissing:
       ui::MsgBox(messages::kFillSystemDir);
       f.SetText("sysdir", kDefaultSystemDir);
@@ -108,12 +109,13 @@ void Command1_Click(ui::Form& f) {
       SetDest(f, messages::kFixedInstallDir);
       return;
     case MODULE11::Ending::Installed:
-      ui::Quit();
+      QuitWith(MODULE11::ExitCodeOf(outcome.report));
   }
 }
 
 void Command2_Click() {
-  if (ui::MsgBox(kCancelPrompt, ui::Buttons::YesNo, kCancelCaption) == ui::Answer::Yes) ui::Quit();
+  if (ui::MsgBox(kCancelPrompt, ui::Buttons::YesNo, kCancelCaption) == ui::Answer::Yes)
+    QuitWith(MODULE11::kExitCancelled);
 }
 
 // Restore Defaults.

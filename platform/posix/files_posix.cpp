@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -201,6 +202,54 @@ err::Code CopyFile(const std::string& source, const std::string& target) {
   if (code == err::kOk && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
   if (code != err::kOk) unlink(tmp.c_str());
   return code;
+}
+
+struct OutFile::Impl {
+  int fd = -1;
+};
+
+OutFile::OutFile() : impl_(std::make_unique<Impl>()) {}
+OutFile::~OutFile() {
+  Close();
+}
+
+err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
+  Close();
+  std::string p;
+  if (err::Code code = posix::MapPath(path, p)) return code;
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
+  impl_->fd = open(p.c_str(), flags, 0644);
+  if (impl_->fd >= 0) return err::kOk;
+  return errno == EEXIST ? err::kPathFileAccess : OpenCode(errno);
+}
+
+err::Code OutFile::Write(std::string_view bytes) {
+  if (impl_->fd < 0) return err::kBadFileName;
+  err::Code code = err::kOk;
+  return WriteAll(impl_->fd, bytes.data(), bytes.size(), code) ? err::kOk : code;
+}
+
+err::Code OutFile::Close() {
+  if (impl_->fd < 0) return err::kOk;
+  const int rc = close(impl_->fd);
+  impl_->fd = -1;
+  return rc == 0 ? err::kOk : err::kDeviceIO;
+}
+
+bool OutFile::IsOpen() const {
+  return impl_->fd >= 0;
+}
+
+// Tests give drive C: a Temp folder, as Windows has one.
+std::string TempFolder() {
+  return "C:\\Temp";
+}
+
+std::string CurrentFolder() {
+  std::string buf(4096, '\0');
+  if (!getcwd(buf.data(), buf.size())) return ".";
+  buf.resize(std::strlen(buf.c_str()));
+  return buf;
 }
 
 bool FolderExists(const std::string& path) {

@@ -16,6 +16,7 @@ struct World {
   std::vector<MessageRecord> messages;
   std::vector<std::string> events;
   bool quit = false;
+  int exitCode = 0;
 };
 
 World& W() {
@@ -79,6 +80,9 @@ const std::vector<std::string>& Events() {
 bool QuitCalled() {
   return W().quit;
 }
+int QuitExitCode() {
+  return W().exitCode;
+}
 
 void Click(ui::Form& f, const ui::ControlRef& c) {
   f.UserClick(c);
@@ -132,8 +136,9 @@ Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::str
   return answer;
 }
 
-void Quit() {
+void Quit(int exitCode) {
   scripted::W().quit = true;
+  scripted::W().exitCode = exitCode;
   scripted::W().events.push_back("quit");
   throw scripted::QuitSignal{};
 }

@@ -39,6 +39,7 @@ const std::vector<MessageRecord>& Messages();
 // "open NAME", "show NAME", "modal NAME", "close NAME", "front NAME", "picker", "quit".
 const std::vector<std::string>& Events();
 bool QuitCalled();
+int QuitExitCode();  // the exit code the quit was given
 
 // User input.
 void Click(ui::Form& f, const ui::ControlRef& c);

@@ -278,6 +278,63 @@ err::Code CopyFile(const std::string& source, const std::string& target) {
   return code;
 }
 
+struct OutFile::Impl {
+  HANDLE h = INVALID_HANDLE_VALUE;
+};
+
+OutFile::OutFile() : impl_(std::make_unique<Impl>()) {}
+OutFile::~OutFile() {
+  Close();
+}
+
+err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
+  Close();
+  const std::wstring wide = win32::Wide(path);
+  if (HasReservedName(wide)) return err::kPathNotFound;
+  impl_->h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         mustBeNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (impl_->h != INVALID_HANDLE_VALUE) return err::kOk;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? err::kPathFileAccess : OpenCode(e);
+}
+
+err::Code OutFile::Write(std::string_view bytes) {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const DWORD want = bytes.size() > kCopyChunk ? kCopyChunk : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(impl_->h, bytes.data(), want, &put, nullptr)) return WriteCode(GetLastError());
+    bytes.remove_prefix(put);
+  }
+  return err::kOk;
+}
+
+err::Code OutFile::Close() {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kOk;
+  const bool ok = CloseHandle(impl_->h);
+  impl_->h = INVALID_HANDLE_VALUE;
+  return ok ? err::kOk : err::kDeviceIO;
+}
+
+bool OutFile::IsOpen() const {
+  return impl_->h != INVALID_HANDLE_VALUE;
+}
+
+std::string TempFolder() {
+  wchar_t buf[MAX_PATH + 2];
+  const DWORD n = GetTempPathW(MAX_PATH + 2, buf);
+  std::wstring path(buf, n > 0 && n <= MAX_PATH + 1 ? n : 0);
+  while (!path.empty() && path.back() == L'\\') path.pop_back();
+  return win32::Utf8(path);
+}
+
+std::string CurrentFolder() {
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
+  std::wstring path(n, L'\0');
+  path.resize(GetCurrentDirectoryW(n, path.data()));
+  return win32::Utf8(path);
+}
+
 bool FolderExists(const std::string& path) {
   const DWORD a = GetFileAttributesW(win32::Wide(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);

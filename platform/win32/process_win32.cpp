@@ -8,7 +8,11 @@
 
 namespace process {
 
-err::Code StartFromCurrentDir(const std::string& program, const std::string& commandLine) {
+namespace {
+
+// Starts the program from the current directory; the caller closes pi's handles.
+err::Code Start(const std::string& program, const std::string& commandLine, WORD show,
+                PROCESS_INFORMATION& pi) {
   // The full path names the program, so neither the search path nor our own folder is tried.
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return err::kCannotStart;
@@ -21,8 +25,8 @@ err::Code StartFromCurrentDir(const std::string& program, const std::string& com
   STARTUPINFOW si = {};
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESHOWWINDOW;
-  si.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION pi = {};
+  si.wShowWindow = show;
+  pi = {};
   if (!CreateProcessW(app.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                       &pi)) {
     DWORD e = GetLastError();
@@ -30,8 +34,51 @@ err::Code StartFromCurrentDir(const std::string& program, const std::string& com
                                                                   : err::kCannotStart;
   }
   CloseHandle(pi.hThread);
+  return err::kOk;
+}
+
+}  // namespace
+
+err::Code StartFromCurrentDir(const std::string& program, const std::string& commandLine,
+                              Started* started) {
+  PROCESS_INFORMATION pi;
+  if (err::Code code = Start(program, commandLine, SW_SHOWNORMAL, pi)) return code;
+  if (started) started->pid = pi.dwProcessId;
   CloseHandle(pi.hProcess);
   return err::kOk;
+}
+
+err::Code RunFromCurrentDir(const std::string& program, const std::string& commandLine, bool hidden,
+                            Started& started) {
+  PROCESS_INFORMATION pi;
+  if (err::Code code = Start(program, commandLine, hidden ? SW_HIDE : SW_SHOWNORMAL, pi))
+    return code;
+  started.pid = pi.dwProcessId;
+  DWORD exitCode = 0;
+  const bool ended = WaitForSingleObject(pi.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(pi.hProcess, &exitCode);
+  CloseHandle(pi.hProcess);
+  if (!ended) return err::kCannotStart;
+  started.exitCode = static_cast<int>(exitCode);
+  return err::kOk;
+}
+
+std::string CommandLine() {
+  return win32::Utf8(GetCommandLineW());
+}
+
+std::string SystemDescription() {
+  // GetVersionEx answers what the manifest allows; the kernel's own call tells the truth.
+  using GetVersion = LONG WINAPI(OSVERSIONINFOW*);
+  OSVERSIONINFOW v{};
+  v.dwOSVersionInfoSize = sizeof v;
+  auto* rtl = reinterpret_cast<GetVersion*>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+  if (!rtl || rtl(&v) != 0) return "Windows (version unknown)";
+  std::string text = "Windows " + std::to_string(v.dwMajorVersion) + "." +
+                     std::to_string(v.dwMinorVersion) + "." + std::to_string(v.dwBuildNumber);
+  if (v.szCSDVersion[0]) text += " " + win32::Utf8(v.szCSDVersion);
+  return text;
 }
 
 }  // namespace process

@@ -41,9 +41,9 @@ Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::str
   return chosen == IDYES ? Answer::Yes : Answer::No;
 }
 
-void Quit() {
+void Quit(int exitCode) {
   // Open files close with the process; a started program lives on.
-  ExitProcess(0);
+  ExitProcess(static_cast<UINT>(exitCode));
 }
 
 }  // namespace ui::backend

@@ -1,0 +1,120 @@
+#include "install/cmdline.h"
+
+#include <cctype>
+#include <vector>
+
+namespace MODULE11 {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+Switches ParseSwitches(std::string_view commandLine) {
+  Switches s;
+  std::vector<std::string> words = Words(commandLine);
+  auto fail = [&s](const std::string& why) {
+    if (s.error.empty()) s.error = why;
+  };
+  for (std::size_t i = 1; i < words.size(); ++i) {  // words[0] names the program
+    const std::string& word = words[i];
+    if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) {
+      fail("Unknown argument: " + word);
+      continue;
+    }
+    const std::size_t eq = word.find('=');
+    const std::string name = Upper(word.substr(1, eq == std::string::npos ? eq : eq - 1));
+    const bool hasValue = eq != std::string::npos;
+    const std::string value = hasValue ? word.substr(eq + 1) : "";
+    const std::string shown = word.substr(0, hasValue ? eq + 1 : word.size());
+    if (name == "DIR" || name == "SYSDIR") {
+      if (!hasValue || Blank(value)) {
+        fail("The switch " + std::string(1, word[0]) + name + "= needs a folder.");
+        continue;
+      }
+      (name == "DIR" ? s.installDir : s.systemDir) = value;
+      continue;
+    }
+    if (name == "LOG") {
+      if (hasValue && Blank(value)) {
+        fail("The switch " + shown + " needs a file name.");
+        continue;
+      }
+      s.log = true;
+      s.logFile = value;
+      continue;
+    }
+    if (hasValue) {
+      fail("The switch " + word.substr(0, eq) + " takes no value.");
+      continue;
+    }
+    if (name == "SILENT")
+      s.mode = Mode::Silent;
+    else if (name == "VERYSILENT")
+      s.mode = Mode::VerySilent;
+    else if (name == "OVERWRITE")
+      s.overwrite = true;
+    else if (name == "?" || name == "HELP")
+      s.help = true;
+    else if (name != "SUPPRESSMSGBOXES" && name != "NORESTART" && name != "SP-")
+      fail("Unknown switch: " + word);
+  }
+  return s;
+}
+
+std::string UsageText() {
+  return "setup [/SILENT | /VERYSILENT] [/DIR=\"x:\\dir\"] [/SYSDIR=\"x:\\dir\"] [/OVERWRITE] "
+         "[/LOG[=\"file\"]]\r"
+         "\r"
+         "/SILENT\tInstalls without any window of setup; the archive shows its progress.\r"
+         "/VERYSILENT\tInstalls without any window at all.\r"
+         "\tA silent install takes the software agreement as accepted.\r"
+         "/DIR=\"x:\\dir\"\tThe installation directory (default: from setup.inf).\r"
+         "/SYSDIR=\"x:\\dir\"\tThe Windows system directory (default: C:\\Windows\\System\\).\r"
+         "/OVERWRITE\tReplaces files already there (Yes to All); silent installs keep them "
+         "otherwise.\r"
+         "/LOG[=\"file\"]\tWrites a log (default: %TEMP%\\Setup Log YYYY-MM-DD #NNN.txt).\r"
+         "/SUPPRESSMSGBOXES, /NORESTART, /SP-\tAccepted and ignored.\r"
+         "/? or /HELP\tShows this text.\r"
+         "\r"
+         "Exit codes:\r"
+         "0\tinstalled\r"
+         "1\tcould not start: setup.inf or eula.txt unreadable, bad switches, no log\r"
+         "2\tcancelled before anything was installed\r"
+         "3\tthe directories were refused (silent installs)\r"
+         "4\tinstalled, but some steps failed\r"
+         "5\tthe archive could not start or failed\r"
+         "3010\tinstalled; a restart finishes replacing files in use";
+}
+
+}  // namespace MODULE11

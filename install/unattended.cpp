@@ -1,0 +1,94 @@
+#include "install/unattended.h"
+
+#include <cctype>
+
+#include "install/log.h"
+#include "install/messages.h"
+#include "install/module11.h"
+
+namespace MODULE11 {
+
+namespace {
+
+constexpr const char* kAgreementFile = "eula.txt";
+
+// One log line of a message that spans lines.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == messages::kLineBreak) c = '|';
+  return text;
+}
+
+// The same folder once blanks and the trailing backslash are tidied, in any case.
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::string x, y;
+  if (AddSlash(a, x) != err::kOk || AddSlash(b, y) != err::kOk) return false;
+  if (x.size() != y.size()) return false;
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(x[i])) !=
+        std::tolower(static_cast<unsigned char>(y[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool UnattendedPrompts::ConfirmDirectories(const std::string& prompt) {
+  log::Line("confirmation taken as Yes: " + OneLine(prompt));
+  return true;
+}
+
+Overwrite UnattendedPrompts::AskOverwrite(const std::string&, const std::string&,
+                                          const std::string&) {
+  return overwrite_ ? Overwrite::YesToAll : Overwrite::No;
+}
+
+void UnattendedPrompts::ArchiveNotice(const std::string& prompt) {
+  log::Line("notice: " + OneLine(prompt));
+}
+
+void UnattendedPrompts::FinalReport(const Report& report) {
+  log::Line("report: " + OneLine(messages::FinalReport(report)));
+}
+
+std::string UnattendedPrompts::Answerer() const {
+  return overwrite_ ? "the /OVERWRITE switch" : "a silent install, which keeps present files";
+}
+
+ExitCode InstallUnattended(const Switches& switches) {
+  if (ReadSetupInf() != err::kOk) {
+    log::Line("Could not open setup.inf!!!");
+    return kExitCannotStart;
+  }
+  if (ProbeFile(kAgreementFile) == 0) {
+    log::Line("License Agreement File: EULA.txt Not Found.");
+    return kExitCannotStart;
+  }
+  log::Line("the agreement in eula.txt is taken as accepted");
+  const std::string installDir = switches.installDir.value_or(State.DefaultInstallDir);
+  const std::string systemDir = switches.systemDir.value_or(messages::kDefaultSystemDir);
+  // Shortcuts point into the default directory, so they are placed only for it.
+  State.InstallDirEdited = SameFolder(installDir, State.DefaultInstallDir) ? 0 : 1;
+
+  UnattendedPrompts prompts(switches.overwrite);
+  const ArchiveRun archive =
+      switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
+  const Outcome outcome = Install(systemDir, installDir, prompts, archive);
+  switch (outcome.ending) {
+    case Ending::SystemDirMissing:
+      log::Line(messages::kFillSystemDir);
+      return kExitDirectoriesRefused;
+    case Ending::InstallDirMissing:
+      log::Line(messages::kFillDest);
+      return kExitDirectoriesRefused;
+    case Ending::NotConfirmed:  // the switches always confirm
+    case Ending::BadDirectory:
+      log::Line(std::string(messages::kBadDirCaption) + " " + OneLine(messages::BadDirectory()));
+      return kExitDirectoriesRefused;
+    case Ending::Installed:
+      break;
+  }
+  return ExitCodeOf(outcome.report);
+}
+
+}  // namespace MODULE11

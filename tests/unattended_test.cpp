@@ -1,0 +1,176 @@
+// setup.exe started with switches: silent installs, exit codes and the log.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "install/log.h"
+#include "install/module11.h"
+#include "platform/scripted/scripted.h"
+#include "tests/fixture.h"
+#include "windows/startup.h"
+
+namespace testing_support {
+namespace {
+
+using ::testing::HasSubstr;
+
+class Unattended : public Machine {
+ protected:
+  void SetUp() override {
+    Machine::SetUp();
+    fs::create_directories(OnC("C:\\Temp"));
+    WriteSampleMedia({"dll1.dll"});
+  }
+  void TearDown() override {
+    MODULE11::log::Close();
+    Machine::TearDown();
+  }
+  int Run(const std::string& switches) {
+    return windows::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log");
+  }
+  std::string Log() { return Slurp(OnC("C:\\Temp\\setup.log")); }
+  fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
+  bool NothingInstalled() {
+    return !fs::exists(Sys("dll1.dll")) && !fs::exists(OnC("C:\\Vellmar2")) &&
+           !fs::exists(media_ / "zip.args");
+  }
+};
+
+TEST_F(Unattended, DefaultsInstallLikeTheTypicalRunWithoutAnyWindow) {
+  EXPECT_EQ(Run("/VERYSILENT"), 0);
+  EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
+  EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Vellmar2.lnk")), "link one");
+  EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Dorvel2.lnk")), "link two");
+  // Waited for: its record is there the moment setup returns.
+  EXPECT_EQ(Slurp(media_ / "zip.args"), "zip C:\\Vellmar2\\ -directories -overwrite");
+  EXPECT_TRUE(scripted::Events().empty());
+  EXPECT_TRUE(scripted::Messages().empty());
+
+  const std::string log = Log();
+  std::istringstream lines(log);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_TRUE(
+        std::regex_search(line, std::regex(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} .*\r$)")))
+        << line;
+  }
+  EXPECT_GT(count, 10);
+  for (const char* expected :
+       {"setup 2.0.0.0", "command line: setup.exe /VERYSILENT /LOG=C:\\Temp\\setup.log", "system: ",
+        "media folder: ", "installation directory \"C:\\Vellmar2\\\", as used \"C:\\Vellmar2\\\"",
+        "file dll1.dll -> C:\\Windows\\System\\dll1.dll", "  not present", "  copied",
+        "archive: zip C:\\Vellmar2\\ -directories -overwrite", "  exit code 0",
+        "shortcuts go to c:\\windows\\desktop\\", "report: Setup Complete!!!", "exit code 0"})
+    EXPECT_THAT(log, HasSubstr(expected));
+}
+
+TEST_F(Unattended, PresentFilesAreKeptUnlessOverwriteIsGiven) {
+  Spit(Sys("dll1.dll"), "old");
+  EXPECT_EQ(Run("/SILENT"), 0);
+  EXPECT_EQ(Slurp(Sys("dll1.dll")), "old");
+  EXPECT_THAT(Log(), HasSubstr("  present; answer No, given by a silent install"));
+  EXPECT_THAT(Log(), HasSubstr("  kept"));
+
+  MODULE11::State = {};
+  EXPECT_EQ(Run("/SILENT /OVERWRITE"), 0);
+  EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
+  EXPECT_THAT(Log(), HasSubstr("  present; answer Yes to All, given by the /OVERWRITE switch"));
+  EXPECT_THAT(Log(), HasSubstr("  replaced"));
+}
+
+TEST_F(Unattended, ShortcutsOnlyForTheDefaultDirectory) {
+  EXPECT_EQ(Run("/SILENT /DIR=C:\\Other"), 0);
+  EXPECT_TRUE(fs::is_directory(OnC("C:\\Other")));
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+  MODULE11::State = {};
+  EXPECT_EQ(Run("/SILENT \"/DIR= c:\\vellmar2\""), 0);  // the default, however written
+  EXPECT_TRUE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+}
+
+TEST_F(Unattended, ExitCodes) {
+  struct Case {
+    const char* switches;
+    std::function<void()> prepare;
+    int code;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"/SILENT /DIR=C:\\No\\Such", nullptr, 3,
+       "Cannot install! The installation directory structure is not correct!|It probably "
+       "contains invalid characters."},
+      {"/SILENT", [this] { fs::remove(media_ / "setup.inf"); }, 1, "Could not open setup.inf!!!"},
+      {"/SILENT", [this] { fs::remove(media_ / "eula.txt"); }, 1, "EULA.txt Not Found"},
+      {"/SILENT /FAST", nullptr, 1, "Unknown switch: /FAST"},
+      {"/VERYSILENT", [this] { WriteMedia("zip", "#!/bin/sh\necho run > zip.args\nexit 7\n"); }, 5,
+       "  exit code 7"},
+      {"/VERYSILENT", [this] { fs::remove(media_ / "zip"); }, 5, "  could not start"},
+      {"/VERYSILENT", [this] { fs::remove(media_ / "dll1.dll"); }, 4,
+       "report: Setup finished, but these steps failed:|Could not copy dll1.dll"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switches + std::string(" ") + c.logged);
+    fs::remove_all(OnC("C:\\Vellmar2"));
+    fs::remove(Sys("dll1.dll"));
+    fs::remove(media_ / "zip.args");
+    WriteSampleMedia({"dll1.dll"});
+    MODULE11::State = {};
+    if (c.prepare) c.prepare();
+    EXPECT_EQ(Run(c.switches), c.code);
+    EXPECT_THAT(Log(), HasSubstr(c.logged));
+    EXPECT_THAT(Log(), HasSubstr("exit code " + std::to_string(c.code)));
+    if (c.code == 1 || c.code == 3) {
+      EXPECT_TRUE(NothingInstalled());
+    }
+    EXPECT_TRUE(scripted::Messages().empty());
+  }
+}
+
+TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
+  EXPECT_EQ(windows::Main("setup /DIR"), 1);
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_THAT(scripted::Messages()[0].prompt,
+              ::testing::StartsWith("The switch /DIR= needs a folder.\r\rsetup [/SILENT"));
+  EXPECT_EQ(windows::Main("setup -?"), 0);
+  ASSERT_EQ(scripted::Messages().size(), 2u);
+  EXPECT_THAT(scripted::Messages()[1].prompt, HasSubstr("3010\tinstalled; a restart"));
+  EXPECT_THAT(scripted::Messages()[1].prompt,
+              HasSubstr("takes the software agreement as accepted"));
+  EXPECT_TRUE(NothingInstalled());
+}
+
+TEST_F(Unattended, ALogThatCannotBeCreatedStopsBeforeAnything) {
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG=C:\\NoFolder\\x.log"), 1);
+  EXPECT_TRUE(NothingInstalled());
+  EXPECT_TRUE(scripted::Messages().empty());
+  EXPECT_EQ(windows::Main("setup /LOG=C:\\NoFolder\\x.log"), 1);
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_EQ(scripted::Messages()[0].prompt, "Could not create the log file C:\\NoFolder\\x.log.");
+}
+
+TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG"), 0);
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG"), 0);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(OnC("C:\\Temp")))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(Setup Log \d{4}-\d\d-\d\d #001\.txt)")))
+      << names[0];
+  EXPECT_TRUE(std::regex_match(names[1], std::regex(R"(Setup Log \d{4}-\d\d-\d\d #002\.txt)")))
+      << names[1];
+}
+
+TEST_F(Unattended, InteractiveRunsThatInstallNothingEndWithExitCodeTwo) {
+  // The in-memory event loop ends at once, as when the person closes every window.
+  EXPECT_EQ(windows::Main("setup"), 2);
+  auto setup = scripted::Find("setup");
+  ASSERT_TRUE(setup);
+  EXPECT_TRUE(scripted::RunUntilQuit([&] { scripted::Click(*setup, "Command2"); }));  // Cancel
+  EXPECT_EQ(scripted::QuitExitCode(), 2);
+}
+
+}  // namespace
+}  // namespace testing_support
