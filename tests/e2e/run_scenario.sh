@@ -4,7 +4,8 @@
 # driver, then checks the files left behind and the archive's recorded command line.
 # Usage: run_scenario.sh SCENARIO.sh SETUP_EXE DRIVER_EXE ZIP_EXE WORKDIR
 #
-# A scenario file may set EXTRA_DIRS (more folders under C:\ to clear) and defines
+# A scenario file may set EXTRA_DIRS (more folders under C:\ to clear), ARGS (setup's
+# switches) and FRESH_PREFIX=1 (run in a copy of the prefix made for it alone), and defines
 # steps (prints the driver steps), and optionally prepare (runs before setup starts) and
 # check (runs after the driver passed).
 set -euo pipefail
@@ -26,6 +27,8 @@ MEDIA="$work/media"
 # The names setup.inf lists; rare enough not to meet anything of Wine's own.
 FILES=(vlm2core.dll vlm2ui.dll vlm2help.dat)
 EXTRA_DIRS=()
+ARGS=""
+FRESH_PREFIX=0
 TITLE="Vellmar Development System 2.0 (test media)"
 EULA_LINES=("VELLMAR DEVELOPMENT SYSTEM 2.0 - TEST AGREEMENT"
   "You may install this test media on any machine."
@@ -92,6 +95,28 @@ expect-exit
 STEPS
 }
 
+# A Unix path as the driver reads it in a quoted step argument (backslashes doubled).
+drv_path() {
+  local p
+  p=$(winpath "$1")
+  printf '%s' "${p//\\/\\\\}"
+}
+
+# The end of an unattended run: no window of setup at any moment, then this exit code.
+silent_run_ends() {
+  printf 'no-windows-until-exit\nexpect-exit-code %s\n' "$1"
+}
+
+# The log holds each of these texts.
+logged() {
+  local file=$1 text
+  shift
+  [ -f "$file" ] || fail "no log at $file"
+  for text in "$@"; do
+    grep -qF -- "$text" "$file" || fail "the log lacks [$text]: $(cat "$file")"
+  done
+}
+
 # Checks for the scenarios.
 same_bytes() {
   [ -f "$2" ] || fail "missing $2"
@@ -153,13 +178,27 @@ prepare() { :; }
 check() { :; }
 source "$scenario"
 
+if [ "$FRESH_PREFIX" = 1 ]; then
+  # A prefix of its own, as a new machine: a copy of the shared one, gone afterwards.
+  rm -rf "$work.prefix"
+  cp -a "$WINEPREFIX" "$work.prefix"
+  export WINEPREFIX=$work.prefix
+  C="$WINEPREFIX/drive_c" SYS="$C/windows/system" DESK="$C/windows/desktop"
+  PUBDESK="$C/users/Public/Desktop"
+fi
+
 make_media
 trap 'rm -f "$MEDIA/zip.hold" "$SYS"/*.held' EXIT # never leave an archive or a holder waiting
 reset_prefix
 prepare
 steps >"$work/scenario.steps"
-run_driver "$work/scenario.steps" "$setup_exe" "$MEDIA" || fail "the driver's scenario failed"
+run_driver "$work/scenario.steps" "$setup_exe" "$MEDIA" ${ARGS:+--args "$ARGS"} ||
+  fail "the driver's scenario failed"
 check
 finish_desktop
 reset_prefix
+if [ "$FRESH_PREFIX" = 1 ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work.prefix"
+fi
 echo "scenario $(basename "$scenario" .sh) passed"

@@ -11,6 +11,9 @@
 //   expect-text CAPTION edit#N|static#N|any-static TEXT
 //   expect-message CAPTION PROMPT [BUTTONS]   answer BUTTON   (PROMPT "*": any prompt)
 //   close CAPTION (the close box)  expect-exit   screenshot FILE.bmp (the whole screen)
+//   expect-exit-code N             wait-file PATH   delete-file PATH
+//   no-windows MS (still running, and no window of it, shown or hidden, for MS ms)
+//   no-windows-until-exit (no window of it at any moment until it ends)
 #include <windows.h>
 
 #include <cstdio>
@@ -261,6 +264,41 @@ void Driver::Run(const Step& s) {
     Arity(s, 1);
     Sleep(300);  // let the last window finish drawing
     if (std::string why = SaveScreen(Wide(s.args[0])); !why.empty()) throw Failure{why};
+  } else if (verb == "expect-exit-code") {
+    Arity(s, 1);
+    DWORD code = 0;
+    if (Running() || !GetExitCodeProcess(process_, &code))
+      throw Failure{"the program is still running"};
+    if (std::to_string(code) != s.args[0])
+      throw Failure{"exit code " + std::to_string(code) + ", expected " + s.args[0]};
+  } else if (verb == "wait-file") {
+    Arity(s, 1);
+    Await(
+        [&](std::string& why) {
+          why = "no file " + s.args[0];
+          return GetFileAttributesW(Wide(s.args[0]).c_str()) != INVALID_FILE_ATTRIBUTES;
+        },
+        true);
+  } else if (verb == "delete-file") {
+    Arity(s, 1);
+    if (!DeleteFileW(Wide(s.args[0]).c_str())) throw Failure{"cannot delete " + s.args[0]};
+  } else if (verb == "no-windows" || verb == "no-windows-until-exit") {
+    const bool untilExit = verb == "no-windows-until-exit";
+    Arity(s, untilExit ? 0 : 1);
+    const ULONGLONG end = GetTickCount64() + (untilExit ? timeoutMs_ : std::stoul(s.args[0]));
+    for (;;) {
+      if (!TopWindows(pid_, true).empty())
+        throw Failure{"the program has a window:\n" + Describe(pid_)};
+      if (!Running()) {
+        if (untilExit) break;
+        throw Failure{ExitDescription(process_) + " too early"};
+      }
+      if (GetTickCount64() > end) {
+        if (untilExit) throw Failure{"the program is still running"};
+        break;
+      }
+      Sleep(10);
+    }
   } else if (verb == "expect-exit") {
     Arity(s, 0);
     Await(
@@ -287,13 +325,14 @@ std::string ReadFile(const std::wstring& path) {
 
 int Usage() {
   std::fputs(
-      "usage: e2e_driver [--timeout SECONDS] [--result FILE] --launch PROGRAM --cwd DIR SCENARIO\n",
+      "usage: e2e_driver [--timeout SECONDS] [--result FILE] --launch PROGRAM [--args ARGS] "
+      "--cwd DIR SCENARIO\n",
       stderr);
   return 2;
 }
 
 int Main(int argc, wchar_t** argv) {
-  std::wstring program, cwd, scenario;
+  std::wstring program, cwd, scenario, args;
   DWORD timeoutMs = 20000;
   for (int i = 1; i < argc; ++i) {
     std::wstring a = argv[i];
@@ -303,6 +342,8 @@ int Main(int argc, wchar_t** argv) {
       program = argv[++i];
     else if (a == L"--cwd" && i + 1 < argc)
       cwd = argv[++i];
+    else if (a == L"--args" && i + 1 < argc)
+      args = argv[++i];
     else if (scenario.empty())
       scenario = a;
     else
@@ -318,7 +359,7 @@ int Main(int argc, wchar_t** argv) {
     return 2;
   }
 
-  std::wstring commandLine = L"\"" + program + L"\"";
+  std::wstring commandLine = L"\"" + program + L"\"" + (args.empty() ? L"" : L" " + args);
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};

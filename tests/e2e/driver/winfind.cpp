@@ -10,6 +10,7 @@ constexpr UINT kReplyMs = 2000;  // a window that does not answer in this time c
 
 struct TopSearch {
   DWORD pid;
+  bool hiddenToo;
   std::vector<HWND> found;
 };
 
@@ -17,7 +18,7 @@ BOOL CALLBACK CollectTop(HWND w, LPARAM p) {
   auto* s = reinterpret_cast<TopSearch*>(p);
   DWORD owner = 0;
   GetWindowThreadProcessId(w, &owner);
-  if (owner == s->pid && IsWindowVisible(w)) s->found.push_back(w);
+  if (owner == s->pid && (s->hiddenToo || IsWindowVisible(w))) s->found.push_back(w);
   return TRUE;
 }
 
@@ -62,8 +63,8 @@ std::wstring WithoutMnemonic(const std::wstring& text) {
   return out;
 }
 
-std::vector<HWND> TopWindows(DWORD pid) {
-  TopSearch s{pid, {}};
+std::vector<HWND> TopWindows(DWORD pid, bool hiddenToo) {
+  TopSearch s{pid, hiddenToo, {}};
   EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&s));
   return s.found;
 }

@@ -19,8 +19,8 @@ std::wstring ClassOf(HWND w);
 // Button text without its mnemonic marks: "&Yes" reads "Yes", "&&" reads "&".
 std::wstring WithoutMnemonic(const std::wstring& text);
 
-// Visible top-level windows of the process, front to back.
-std::vector<HWND> TopWindows(DWORD pid);
+// Visible top-level windows of the process (hidden ones too if asked), front to back.
+std::vector<HWND> TopWindows(DWORD pid, bool hiddenToo = false);
 // Visible top-level windows of the process with exactly this caption; dialogOnly keeps
 // only message boxes and other dialogs (class #32770).
 std::vector<HWND> WindowsCaptioned(DWORD pid, const std::wstring& caption, bool dialogOnly);

@@ -1,0 +1,5 @@
+# An unknown switch: exit code 1 and nothing installed.
+FRESH_PREFIX=1
+ARGS='/VERYSILENT /FAST'
+steps() { silent_run_ends 1; }
+check() { nothing_installed; }
