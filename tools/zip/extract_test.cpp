@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
+#include "tools/test_tree.h"
 #include "tools/zip/posix_disk.h"
 #include "tools/zip/test_zip_writer.h"
 
@@ -18,32 +16,11 @@ namespace fs = std::filesystem;
 namespace vzip {
 namespace {
 
-using Tree = std::map<std::string, std::string>;  // relative path -> content ("" for folders)
+using testtree::Listing;
+using testtree::Put;
+using testtree::Slurp;
+using testtree::Tree;
 using ziptest::Item;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Put(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-// Every entry under a folder with its content; folders show as "name/", and any file the
-// extraction left half-way (its temporary files) shows up as well.
-Tree Listing(const fs::path& root) {
-  Tree t;
-  if (!fs::exists(root)) return t;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    std::string rel = fs::relative(e.path(), root).generic_string();
-    t[e.is_directory() ? rel + "/" : rel] = e.is_directory() ? "" : Slurp(e.path());
-  }
-  return t;
-}
 
 class ExtractTest : public ::testing::Test {
  protected:
@@ -304,43 +281,6 @@ TEST_F(ExtractTest, ModificationTimesAreRestored) {
   EXPECT_EQ(std::vector<int>({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                               local.tm_min, local.tm_sec}),
             std::vector<int>({2024, 6, 15, 13, 30, 10}));
-}
-
-// Info-ZIP's zip makes the archive as the media builder does, a stub goes in front and
-// zip -A fixes the offsets; what comes out must be the tree that went in.
-TEST_F(ExtractTest, RoundTripThroughInfoZip) {
-  const fs::path product = root_ / "product";
-  const Tree tree = {
-      {"Ünïcödé/", ""},
-      {"Ünïcödé/größe €.txt", "Grüße\r\n"},
-      {"empty/", ""},
-      {"empty/deeper/", ""},
-      {"zero.dat", ""},
-      {"bin/", ""},
-      {"bin/random.bin", std::string("\x00\x01\xFF\xFE", 4) + std::string(70000, 'q')},
-      {"日本語.txt", "にほんご"}};
-  for (const auto& [name, content] : tree) {
-    if (name.back() == '/')
-      fs::create_directories(product / name);
-    else
-      Put(product / name, content);
-  }
-  const fs::path zip = root_ / "product.zip", exe = root_ / "zip.exe";
-  std::string cmd = "cd '" + product.string() + "' && zip -q -9 -X -r '" + zip.string() + "' .";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  Put(exe, "MZ stub bytes" + Slurp(zip));
-  ASSERT_EQ(std::system(("zip -q -A '" + exe.string() + "'").c_str()), 0);
-  ASSERT_EQ(std::system(("unzip -tqq '" + exe.string() + "'").c_str()), 0);
-
-  int fd = open(exe.c_str(), O_RDONLY);
-  FileSource source(fd);
-  Outcome out = Extract(source, Options{target_.string(), true, false}, disk_);
-  ASSERT_EQ(out.code, kExitSuccess) << out.message;
-  EXPECT_EQ(Listing(target_), tree);
-  struct stat in, got;
-  ASSERT_EQ(stat((product / "bin/random.bin").c_str(), &in), 0);
-  ASSERT_EQ(stat((target_ / "bin/random.bin").c_str(), &got), 0);
-  EXPECT_LE(std::abs(in.st_mtime - got.st_mtime), 2);  // DOS time: 2-second steps
 }
 
 struct CommandCase {
