@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "tools/zip/commit_queue.h"
+
 namespace vzip {
 namespace {
 
@@ -197,35 +199,43 @@ Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progr
   auto fail = [&out](ExitCode code, std::string message) {
     out.code = code;
     out.message = std::move(message);
-    return out;
   };
   Catalog catalog = ReadCatalog(archive);
-  if (catalog.problem != Problem::kNone)
-    return fail(catalog.problem == Problem::kRefused ? kExitRefusedEntry : kExitDamagedArchive,
-                catalog.error + "\r\nNothing was written.");
+  if (catalog.problem != Problem::kNone) {
+    fail(catalog.problem == Problem::kRefused ? kExitRefusedEntry : kExitDamagedArchive,
+         catalog.error + "\r\nNothing was written.");
+    return out;
+  }
   const std::string target = TrimTarget(options.target);
-  if (std::string why = MakeDirs(disk, target); !why.empty()) return fail(kExitWriteFailed, why);
+  if (std::string why = MakeDirs(disk, target); !why.empty()) {
+    fail(kExitWriteFailed, why);
+    return out;
+  }
 
   std::vector<char> in(kChunk), inflated(kChunk);
   const std::uint64_t total = catalog.totalSize;
   std::uint64_t done = 0;
   std::set<std::string> made;
+  CommitQueue queue;
+  const std::string notWritten =
+      "\r\nThe files before it are in place; it and the files after it were not written.";
   for (const Entry& e : catalog.entries) {
     const std::string placed = PlacedName(e, options);
     if (placed.empty()) continue;
     const std::string full = Join(target, placed);
-    if (e.isFolder) {
-      if (std::string why = MakeDirs(disk, full); !why.empty()) return fail(kExitWriteFailed, why);
-      continue;
+    const std::string folder = e.isFolder ? full : Parent(full);
+    if ((options.directories || e.isFolder) && made.insert(folder).second) {
+      if (std::string why = MakeDirs(disk, folder); !why.empty()) {
+        fail(kExitWriteFailed, why);
+        break;
+      }
     }
-    const std::string folder = Parent(full);
-    if (options.directories && made.insert(folder).second) {
-      if (std::string why = MakeDirs(disk, folder); !why.empty())
-        return fail(kExitWriteFailed, why);
+    if (e.isFolder) continue;
+    if (progress && !progress(placed, done, total)) {
+      fail(kExitStopped,
+           "Extraction was stopped; " + placed + " and the files after it were not written.");
+      break;
     }
-    if (progress && !progress(placed, done, total))
-      return fail(kExitStopped, "Extraction was stopped; " + placed +
-                                    " and the files after it were not written.");
     if (!options.overwrite && disk.Exists(full)) {
       ++out.kept;
       done += e.size;
@@ -233,28 +243,32 @@ Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progr
     }
     std::uint64_t dataStart = 0;
     std::string why;
-    if (!LocateData(archive, e, catalog.directoryStart, dataStart, why))
-      return fail(
-          kExitDamagedArchive,
-          why +
-              "\r\nThe files before it are in place; it and the files after it were not written.");
+    if (!LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
+      fail(kExitDamagedArchive, why + notWritten);
+      break;
+    }
     std::unique_ptr<OutFile> file = disk.Create(full, why);
-    if (!file) return fail(kExitWriteFailed, "Cannot write the file " + full + "\r\n" + why);
+    if (!file) {
+      fail(kExitWriteFailed, "Cannot write the file " + full + "\r\n" + why);
+      break;
+    }
     auto report = [&](std::uint64_t n) { return !progress || progress(placed, done + n, total); };
     ExitCode code = CopyData(archive, e, dataStart, *file, in, inflated, report, why);
     if (code == kExitWriteFailed) why = "Cannot write the file " + full + "\r\n" + why;
     if (code == kExitStopped)
       why = "Extraction was stopped; " + placed + " and the files after it were not written.";
-    if (code == kExitSuccess) {
-      why = file->Commit(e);
-      if (!why.empty())
-        code = kExitWriteFailed, why = "Cannot write the file " + full + "\r\n" + why;
+    if (code != kExitSuccess) {
+      fail(code, why);
+      break;
     }
-    if (code != kExitSuccess) return fail(code, why);
+    if (!queue.Push(std::move(file), e, full)) break;  // a placement failed: Finish says which
     done += e.size;
     ++out.written;
   }
-  if (progress) progress({}, total, total);
+  // Everything handed over is placed (or failed) before the outcome is told.
+  if (std::string why = queue.Finish(); !why.empty() && out.code == kExitSuccess)
+    fail(kExitWriteFailed, "Cannot write the file " + why);
+  if (out.code == kExitSuccess && progress) progress({}, total, total);
   return out;
 }
 
