@@ -33,18 +33,30 @@ std::vector<std::string> MakeFiles(int count, std::size_t bytes, const char* ste
   return names;
 }
 
+// Replacing runs without prompts, as after Yes to All.
+struct ReplaceAll : MODULE11::Prompts {
+  bool ConfirmDirectories(const std::string&) override { return true; }
+  MODULE11::Overwrite AskOverwrite(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return MODULE11::Overwrite::YesToAll;
+  }
+  void ArchiveNotice(const std::string&) override {}
+  void FinalReport(const MODULE11::Report&) override {}
+};
+
 double OursSeconds(const std::vector<std::string>& names, const std::string& sysDir) {
   auto& s = MODULE11::State;
   s = {};
   s.SystemDir = sysDir;
-  s.AnswerYesToAll = 1;  // replacing runs without prompts
   for (std::size_t i = 0; i < names.size(); ++i) s.FileList[i] = names[i];
   s.LastFile = static_cast<int>(names.size()) - 1;
   const double t0 = bench::Now();
-  MODULE11::CopySystemFiles();
+  ReplaceAll prompts;
+  MODULE11::Report report;
+  MODULE11::CopySystemFiles(prompts, report);
   const double t = bench::Now() - t0;
-  if (!s.FailedSteps.empty()) {
-    std::fprintf(stderr, "copy failed: %s\n", s.FailedSteps[0].c_str());
+  if (!report.Complete()) {
+    std::fprintf(stderr, "copy failed: %s\n", report.failedSteps[0].c_str());
     std::exit(1);
   }
   return t;

@@ -12,28 +12,28 @@ std::string RemoveChar(std::string_view text, char ch) {
   return result;
 }
 
-int AddSlash(std::string_view text, std::string& result) {
+err::Code AddSlash(std::string_view text, std::string& result) {
   std::string s = RemoveChar(text, ' ');
   if (s.empty()) return err::kInvalidCall;
   if (s.back() != '\\') s += '\\';
   result = std::move(s);
-  return 0;
+  return err::kOk;
 }
 
-int RemoveSlash(std::string_view text, std::string& result) {
+err::Code RemoveSlash(std::string_view text, std::string& result) {
   std::string s = RemoveChar(text, ' ');
   if (s.empty()) return err::kInvalidCall;
   if (s.back() == '\\') s.pop_back();
   result = std::move(s);
-  return 0;
+  return err::kOk;
 }
 
 // Policy: record and continue; any failure means "not readable".
 int ProbeFile(const std::string& path) {
   int OpenFailed = 0;
   files::InFile f;
-  if (f.Open(path) != 0) OpenFailed = 1;
-  if (f.IsOpen() && f.Close() != 0) OpenFailed = 1;
+  if (f.Open(path) != err::kOk) OpenFailed = 1;
+  if (f.IsOpen() && f.Close() != err::kOk) OpenFailed = 1;
   return OpenFailed == 1 ? 0 : 1;
 }
 

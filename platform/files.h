@@ -18,10 +18,11 @@ class InFile {
   InFile(const InFile&) = delete;
   InFile& operator=(const InFile&) = delete;
 
-  int Open(const std::string& path);  // fails on a missing file and on a directory
+  // Fails on a missing file and on a directory.
+  [[nodiscard]] err::Code Open(const std::string& path);
   // Reads up to n bytes; got == 0 with code 0 means end of file.
-  int Read(char* buf, std::size_t n, std::size_t& got);
-  int Close();
+  [[nodiscard]] err::Code Read(char* buf, std::size_t n, std::size_t& got);
+  err::Code Close();
   bool IsOpen() const;
 
  private:
@@ -33,10 +34,20 @@ class InFile {
 std::string DecodeCodePage(std::string_view bytes);
 
 // Copies source to target, creating or replacing it in one step: on any failure the target
-// keeps its old content (or stays absent) and no temporary file is left behind.
-int CopyFile(const std::string& source, const std::string& target);
+// keeps its old content (or stays absent) and no temporary file is left behind. A read-only
+// target is refused (kReadOnly). A target that another program holds is replaced if it can
+// be at all; else kReplacedAtRestart: the new file waits beside it until Windows restarts.
+[[nodiscard]] err::Code CopyFile(const std::string& source, const std::string& target);
 
-// Creates one directory level; the parent must exist. 75: exists or refused; 76: bad path.
-int CreateDir(const std::string& path);
+// True when the path names an existing folder.
+bool FolderExists(const std::string& path);
+
+// The desktop folder every user sees (no trailing backslash); empty when there is none.
+std::string AllUsersDesktop();
+
+// Creates one directory level; the parent must exist. kPathFileAccess: it exists already or
+// is refused; kPathNotFound: the name or the path is bad (missing parent, forbidden name);
+// anything else (a full disk, a device error) says nothing about the path.
+[[nodiscard]] err::Code CreateDir(const std::string& path);
 
 }  // namespace files

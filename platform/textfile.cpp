@@ -6,42 +6,46 @@ namespace {
 constexpr std::size_t kChunk = 64 * 1024;
 }
 
-int TextReader::Open(const std::string& path) {
+err::Code TextReader::Open(const std::string& path) {
   buf_.clear();
   pos_ = 0;
   eof_ = false;
-  readError_ = 0;
+  readError_ = err::kOk;
   return file_.Open(path);
 }
 
-int TextReader::Fill() {
-  if (pos_ < buf_.size() || eof_) return 0;
+err::Code TextReader::ReadChunk(char* buf, std::size_t n, std::size_t& got) {
   if (!file_.IsOpen()) return err::kBadFileName;
+  return file_.Read(buf, n, got);
+}
+
+err::Code TextReader::Fill() {
+  if (readError_ != err::kOk) return readError_;
+  if (pos_ < buf_.size() || eof_) return err::kOk;
   buf_.resize(kChunk);
   std::size_t got = 0;
-  int code = file_.Read(buf_.data(), kChunk, got);
-  buf_.resize(code == 0 ? got : 0);
+  const err::Code code = ReadChunk(buf_.data(), kChunk, got);
+  buf_.resize(code == err::kOk ? got : 0);
   pos_ = 0;
-  if (code != 0) {
+  if (code != err::kOk) {
     readError_ = code;
-    eof_ = true;
     return code;
   }
   if (got == 0) eof_ = true;
-  return 0;
+  return err::kOk;
 }
 
 bool TextReader::AtEnd() {
-  Fill();
+  if (Fill() != err::kOk) return false;
   return pos_ >= buf_.size() && eof_;
 }
 
-int TextReader::ReadLine(std::string& line) {
-  if (int code = Fill()) return code;
-  if (AtEnd()) return readError_ ? readError_ : err::kInputPastEnd;
+err::Code TextReader::ReadLine(std::string& line) {
+  if (err::Code code = Fill()) return code;
+  if (pos_ >= buf_.size()) return err::kInputPastEnd;
   std::string raw;
   for (;;) {
-    if (int code = Fill()) return code;
+    if (err::Code code = Fill()) return code;
     if (pos_ >= buf_.size()) break;  // end of file ends the last line
     std::size_t stop = buf_.find_first_of("\r\n", pos_);
     if (stop == std::string::npos) {
@@ -53,13 +57,13 @@ int TextReader::ReadLine(std::string& line) {
     char term = buf_[stop];
     pos_ = stop + 1;
     if (term == '\r') {
-      if (int code = Fill()) return code;
+      if (err::Code code = Fill()) return code;
       if (pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
     }
     break;
   }
   line = DecodeCodePage(raw);
-  return 0;
+  return err::kOk;
 }
 
 }  // namespace files

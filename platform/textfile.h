@@ -1,5 +1,6 @@
 #pragma once
 // Reading an 8-bit text file of the system code page line by line.
+#include <cstddef>
 #include <string>
 
 #include "platform/files.h"
@@ -9,21 +10,29 @@ namespace files {
 // A line ends at CR LF, at a lone CR or at a lone LF; the terminator is not part of it.
 class TextReader {
  public:
-  int Open(const std::string& path);
-  // True when no byte is left to read (so a final terminator yields no extra line).
+  virtual ~TextReader() = default;
+
+  [[nodiscard]] err::Code Open(const std::string& path);
+  // True when no byte is left to read (so a final terminator yields no extra line). False
+  // while a read error is pending, so that the next ReadLine reports it rather than the
+  // error passing for the end of the file.
   bool AtEnd();
-  // Reads one line, decoded to UTF-8; 62 when already at the end.
-  int ReadLine(std::string& line);
-  int Close() { return file_.Close(); }
+  // Reads one line, decoded to UTF-8; kInputPastEnd when already at the end.
+  [[nodiscard]] err::Code ReadLine(std::string& line);
+  err::Code Close() { return file_.Close(); }
+
+ protected:
+  // Reads the next bytes of the file; got == 0 with kOk at its end.
+  virtual err::Code ReadChunk(char* buf, std::size_t n, std::size_t& got);
 
  private:
-  int Fill();  // refills the buffer when it is used up; 0 or a failure code
+  err::Code Fill();  // refills the buffer when it is used up
 
   InFile file_;
   std::string buf_;
   std::size_t pos_ = 0;
   bool eof_ = false;
-  int readError_ = 0;
+  err::Code readError_ = err::kOk;
 };
 
 }  // namespace files

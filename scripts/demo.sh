@@ -42,148 +42,82 @@ if [ "${DEMO_KEEP:-0}" != 1 ]; then
 fi
 
 # ---- helpers for the unattended run ----
-step=0
 fail() {
   echo "demo: $*" >&2
-  [ -n "${DISPLAY:-}" ] && import -window root "$shots/99-failure.png" 2>/dev/null &&
-    echo "demo: the screen at that moment: $shots/99-failure.png" >&2
-  echo "demo: windows on screen:" >&2
-  xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
-    echo "  $(xdotool getwindowname "$w" 2>/dev/null)" >&2
-  done
   wineserver -k 2>/dev/null || true
   exit 1
 }
-# The visible window whose title is exactly $1 (the newest one), or nothing.
-find_window() {
-  local re
-  re=$(printf '%s' "$1" | sed 's/[][\.*^$(){}?+|/]/\\&/g')
-  { xdotool search --onlyvisible --name "^$re\$" 2>/dev/null || true; } | tail -n 1
-}
-# Waits up to $2 seconds (default 30) for a window titled $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq $((${2:-30} * 5))); do
-    id=$(find_window "$1")
-    [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }  # let it finish drawing
-    sleep 0.2
+# The setup windows are driven by the e2e driver: windows by caption, buttons by text.
+E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
+source tests/e2e/lib.sh
+
+# Steps for the default answers; a target already present brings one file-exists prompt.
+demo_steps() {
+  local n=0 f
+  shot() {
+    local p
+    n=$((n + 1))
+    p=$(winpath "$shots/$(printf '%02d' $n)-$1.bmp")
+    printf 'screenshot "%s"\n' "${p//\\/\\\\}"  # the driver reads \\ as one backslash
+  }
+  cat <<'STEPS'
+wait-window "Vellmar Development System, 2.0 Setup"
+STEPS
+  shot setup
+  echo 'click "Vellmar Development System, 2.0 Setup" "Setup"'
+  echo 'wait-window "Software Agreement"'
+  shot agreement
+  echo 'click "Software Agreement" "I Agree"'
+  echo 'wait-window "Browse"'
+  shot directories
+  echo 'click "Browse" "Install!"'
+  echo 'expect-message "Confirmation" "*" "Yes,No"'
+  shot confirmation
+  echo 'answer Yes'
+  for f in "${sysfiles[@]/#/$sysdir/}" "$desktop/Vellmar2.lnk" "$desktop/Dorvel2.lnk"; do
+    [ -f "$f" ] || continue
+    echo 'wait-window "File Exists"'
+    shot file-exists
+    echo 'click "File Exists" "Yes"'
+    echo 'wait-gone "File Exists"'
   done
-  return 1
-}
-wait_gone() {
-  for _ in $(seq $((${2:-30} * 5))); do
-    xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
-    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.2
-  done
-  return 1
-}
-shot() {
-  step=$((step + 1))
-  local file
-  file=$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")
-  import -window root "$file"
-  echo "  screenshot: ${file#$root/}"
-}
-# x, y, width, height of a window on the screen.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-    /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
-}
-# Clicks at client point ($3, $4) of window $1 whose client area is $2 ("WxH"): Wine draws
-# the frame inside the window, so the client area sits at the bottom, centred sideways.
-click_client() {
-  local x y w h cw ch border
-  read -r x y w h < <(geometry "$1")
-  cw=${2%x*} ch=${2#*x}
-  border=$(((w - cw) / 2))
-  xdotool mousemove $((x + border + $3)) $((y + h - border - ch + $4)) click 1
-}
-# Clicks a window's caption so it is the active one, then presses a key.
-key_to() {
-  local x y w h
-  read -r x y w h < <(geometry "$1")
-  xdotool mousemove $((x + w / 2)) $((y + 8)) click 1
-  sleep 0.2
-  xdotool key "$2"
+  echo 'expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it'"'"'s window until it is finished!" "OK"'
+  shot archive-notice
+  echo 'answer OK'
+  echo 'expect-message "setup" "Setup Complete!!!" "OK"'
+  shot setup-complete
+  echo 'answer OK'
+  echo 'expect-exit'
 }
 
 run_unattended() {
   rm -rf "$shots"
   mkdir -p "$shots"
   echo "demo: running setup.exe on a virtual display; screenshots go to ${shots#$root/}/"
-  (cd "$media" && exec wine explorer /desktop=setup,1024x768 setup.exe) >/dev/null 2>&1 &
-  local id notice
-
-  id=$(wait_window "Vellmar Development System, 2.0 Setup" 60) ||
-    fail "the installer's main window did not appear"
-  shot setup
-  xdotool mousemove 1000 700  # keep the pointer off the buttons
-  key_to "$id" space          # Setup holds the focus
-  id=$(wait_window "Software Agreement") || fail "the agreement did not appear after Setup"
-  shot agreement
-  click_client "$id" 444x316 $((88 + 48)) $((264 + 12))  # I Agree
-  id=$(wait_window "Browse") || fail "the directories form did not appear after I Agree"
-  shot directories
-  click_client "$id" 443x251 $((56 + 72)) $((216 + 12))  # Install!
-  id=$(wait_window "Confirmation") || fail "no confirmation after Install!"
-  shot confirmation
-  key_to "$id" Return  # Yes
-  wait_gone "$id" 10 || fail "the confirmation did not close"
-
-  # From here on: a prompt for each file present already (only when an earlier install is
-  # kept; system files first, shortcuts after the archive has started), the archive notice,
-  # the archive's own window beside the installer, and the completion message.
-  local notice_done=0 archive="" done_box=""
-  for _ in $(seq 600); do
-    if [ -z "$archive" ]; then
-      archive=$(find_window "Vellmar Development System 2.0 - Archive")
-      if [ -n "$archive" ]; then
-        shot archive
-        # Let it finish before answering the installer, so no click lands on its window.
-        wait_gone "$archive" 60 || fail "the archive did not finish within a minute"
-        continue
-      fi
-    fi
-    id=$(find_window "File Exists")
-    if [ -n "$id" ]; then
-      sleep 0.5
-      shot file-exists
-      key_to "$id" space  # Yes holds the focus
-      wait_gone "$id" 10 || fail "the file-exists prompt did not close"
-      continue
-    fi
-    id=$(find_window "setup")
-    if [ -n "$id" ] && [ "$notice_done" = 0 ]; then
-      sleep 0.5
-      shot archive-notice
-      key_to "$id" Return
-      wait_gone "$id" 10 || fail "the archive notice did not close"
-      notice_done=1
-    elif [ -n "$id" ]; then
-      # Completion comes at once; give the archive a moment to show its window first.
-      if [ -n "$archive" ] || [ -f "$installhost/bin/vellmar.exe" ]; then
-        done_box=$id
-        break
-      fi
-    fi
-    sleep 0.1
-  done
-  [ "$notice_done" = 1 ] || fail "the archive notice did not appear"
-  [ -n "$done_box" ] || fail "\"Setup Complete!!!\" did not appear"
-  sleep 0.5
-  shot setup-complete
-  key_to "$done_box" Return
-  wait_gone "$done_box" 10 || fail "the completion message did not close"
+  [ -f "$E2E_DRIVER" ] || fail "no $E2E_DRIVER (run scripts/build.sh)"
+  local steps log
+  steps=$(mktemp) log=$(mktemp)
+  demo_steps >"$steps"
+  run_driver "$steps" "$media/setup.exe" "$media" --timeout 60 >"$log" ||
+    { cat "$log" >&2; fail "the installer did not run as expected"; }
+  finish_desktop  # the archive goes on after setup has quit
+  rm -f "$steps" "$log"
+  local bmp
+  for bmp in "$shots"/*.bmp; do convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"; done
 
   # The first shortcut, opened as a user would: Wine's shell follows the link.
   if [ -f "$desktop/Vellmar2.lnk" ]; then
-    (cd "$media" && exec wine explorer /desktop=setup,1024x768 start 'c:\windows\desktop\Vellmar2.lnk') \
-      >/dev/null 2>&1 &
-    if id=$(wait_window "Vellmar Development Environment" 30); then
-      shot vellmar-from-shortcut
-      key_to "$id" Return
-      wait_gone "$id" 10 || true
+    (cd "$media" && exec wine start /wait 'c:\windows\desktop\Vellmar2.lnk') >/dev/null 2>&1 &
+    local opened=""
+    for _ in $(seq 150); do
+      opened=$(xdotool search --onlyvisible --name '^Vellmar Development Environment$' 2>/dev/null |
+        tail -n 1) && [ -n "$opened" ] && break
+      sleep 0.2
+    done
+    if [ -n "$opened" ]; then
+      sleep 0.5
+      import -window root "$shots/$(printf '%02d' $(($(ls "$shots" | wc -l) + 1)))-vellmar-from-shortcut.png"
+      xdotool windowclose "$opened" 2>/dev/null || wineserver -k
     else
       echo "demo: the Vellmar2 shortcut did not start its program" >&2
     fi

@@ -2,13 +2,16 @@
 # Screenshots of every window of setup.exe, into build/screenshots/: the backdrop, the
 # agreement, the directories form, the confirmation and the file-exists prompt. Run after
 # scripts/build.sh. Uses its own display, Wine prefix and a Wine virtual desktop (which gives
-# frames and captions), and drives the installer with the keyboard as a user would.
+# frames and captions); the e2e driver finds each window by caption and each button by text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 exe=$root/build/win/platform/win32/setup.exe
+E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
 out=$root/build/screenshots
-[ -f "$exe" ] || { echo "no $exe: run scripts/build.sh first" >&2; exit 1; }
+for f in "$exe" "$E2E_DRIVER"; do
+  [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
+done
 mkdir -p "$out"
 
 # A display of our own, so no other window gets into the pictures.
@@ -24,6 +27,7 @@ done
 [ -n "${xvfb:-}" ] || { echo "no free display number" >&2; exit 1; }
 export WINEPREFIX=$root/build/screenshots-wineprefix
 source scripts/winenv.sh
+source tests/e2e/lib.sh
 
 media=$(mktemp -d)
 cleanup() {
@@ -33,59 +37,52 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The sample media: the project's own if built, else a small one made here.
-if [ -f build/media/setup.inf ]; then
-  cp -r build/media/. "$media/"
-else
-  printf 'Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\ndll1.dll\r\n' >"$media/setup.inf"
-  {
-    printf 'SOFTWARE AGREEMENT\r\n\r\n'
-    printf 'Please read this agreement carefully before you install the product. By choosing '
-    printf 'I Agree you accept all of its terms; if you do not accept them, choose Cancel.\r\n\r\n'
-    printf '1. You may install and use one copy of the product on one computer.\r\n'
-    printf '2. You may not rent, lend or resell the product.\r\n'
-    printf '3. The product comes as it is, without any warranty.\r\n'
-  } >"$media/eula.txt"
-  printf 'sample system library\r\n' >"$media/dll1.dll"
-fi
-# The first listed file already present in the system directory brings up the prompt.
-first=$(sed -n 3p "$media/setup.inf" | tr -d '\r' | sed 's/^ *//;s/ *$//')
-mkdir -p "$WINEPREFIX/drive_c/windows/system"
-printf 'an older copy\r\n' >"$WINEPREFIX/drive_c/windows/system/$first"
+# The sample media, as scripts/build.sh assembles it.
+[ -f build/media/setup.inf ] || { echo "no build/media: run scripts/build.sh first" >&2; exit 1; }
+cp -r build/media/. "$media/"
+# The first listed file already present in the system directory brings up the prompt; nothing
+# else of an earlier run is left, so the run takes the same path every time.
+C=$WINEPREFIX/drive_c
+mapfile -t inf < <(tr -d '\r' <"$media/setup.inf")
+installdir=${inf[1]%\\}
+rm -rf "$C/${installdir#[Cc]:\\}"
+mkdir -p "$C/windows/system" "$C/windows/desktop"
+for f in "${inf[@]:2}"; do rm -f "$C/windows/system/$f"; done
+rm -f "$C/windows/desktop/Vellmar2.lnk" "$C/windows/desktop/Dorvel2.lnk"
+printf 'an older copy\r\n' >"$C/windows/system/${inf[2]}"
 
-snapshot() { import -window root png:- | md5sum | cut -d' ' -f1; }
-# Waits until the screen has changed from $1 and then stays still for a moment.
-settle() {
-  local before=$1 now last=""
-  for _ in $(seq 60); do
-    sleep 0.5
-    now=$(snapshot)
-    if [ "$now" != "$before" ] && [ "$now" = "$last" ]; then return 0; fi
-    last=$now
-  done
-  echo "the screen did not change as expected" >&2
-  return 1
+shot() {
+  local p
+  p=$(winpath "$out/$1.bmp")
+  printf 'screenshot "%s"\n' "${p//\\/\\\\}"  # the driver reads \\ as one backslash
 }
-shot() { import -window root "$out/$1.png"; echo "$out/$1.png"; }
-press() {
-  local before
-  before=$(snapshot)
-  xdotool key --delay 150 "$@"
-  settle "$before"
-}
-
-cd "$media"
-blank=$(snapshot)
-wine explorer /desktop=shots,1024x768 "$exe" >/dev/null 2>&1 &
-settle "$blank"
-desktop=$(xdotool search --name 'Wine desktop' | head -1)
-xdotool windowfocus "$desktop" 2>/dev/null || true
-shot 1-backdrop
-press Return # Setup
-shot 2-agreement
-press Tab Return # I Agree
-shot 3-setupform
-press Tab Tab Return # Install!
-shot 4-confirmation
-press Return # Yes
-shot 5-fileexists
+steps=$media/shots.steps
+{
+  echo 'wait-window "Vellmar Development System, 2.0 Setup"'
+  shot 1-backdrop
+  echo 'click "Vellmar Development System, 2.0 Setup" "Setup"'
+  echo 'wait-window "Software Agreement"'
+  shot 2-agreement
+  echo 'click "Software Agreement" "I Agree"'
+  echo 'wait-window "Browse"'
+  shot 3-setupform
+  echo 'click "Browse" "Install!"'
+  echo 'expect-message "Confirmation" "*" "Yes,No"'
+  shot 4-confirmation
+  echo 'answer Yes'
+  echo 'wait-window "File Exists"'
+  shot 5-fileexists
+  echo 'click "File Exists" "No"'
+  echo 'expect-message "setup" "*" "OK"'
+  echo 'answer OK'
+  echo 'expect-message "setup" "Setup Complete!!!" "OK"'
+  echo 'answer OK'
+  echo 'expect-exit'
+} >"$steps"
+run_driver "$steps" "$exe" "$media" --timeout 60 >"$media/driver.log" ||
+  { cat "$media/driver.log" >&2; exit 1; }
+finish_desktop
+for bmp in "$out"/*.bmp; do
+  convert "$bmp" "${bmp%.bmp}.png" && rm "$bmp"
+  echo "${bmp%.bmp}.png"
+done

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "install/module11.h"
+#include "platform/posix/pathmap.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
+#include "windows/prompts.h"
 
 namespace testing_support {
 namespace {
@@ -37,7 +39,15 @@ class Actions : public Machine {
         f.UserCloseBox();
     });
   }
+  void CopyWithPrompt(const std::string& source, const std::string& target) {
+    MODULE11::CopyWithPrompt(source, target, prompts_, report_);
+  }
+  void CopySystemFiles() { MODULE11::CopySystemFiles(prompts_, report_); }
+  void PlaceShortcuts() { MODULE11::PlaceShortcuts(prompts_, report_); }
+
   std::vector<std::string> shown_;
+  windows::WindowPrompts prompts_;
+  MODULE11::Report report_;
 };
 
 TEST_F(Actions, EachAnswerToThePrompt) {
@@ -49,17 +59,17 @@ TEST_F(Actions, EachAnswerToThePrompt) {
     SCOPED_TRACE(c.button ? c.button : "close box");
     Spit(Sys("a.dll"), "old");
     Answer(c.button);
-    MODULE11::CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
+    CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
     EXPECT_EQ(Slurp(Sys("a.dll")), c.replaced ? "new a.dll" : "old");
     EXPECT_EQ(State.AnswerYesToAll, 0);
   }
   ASSERT_EQ(shown_.size(), 3u);
   EXPECT_EQ(shown_[0], std::string("The file a.dll") + kSentenceTail);
-  EXPECT_TRUE(State.FailedSteps.empty());
+  EXPECT_TRUE(report_.failedSteps.empty());
 }
 
 TEST_F(Actions, AbsentTargetsAreCopiedWithoutAPrompt) {
-  MODULE11::CopySystemFiles();
+  CopySystemFiles();
   for (const char* n : {"a.dll", "b.dll", "c.dll"})
     EXPECT_EQ(Slurp(Sys(n)), std::string("new ") + n);
   EXPECT_TRUE(shown_.empty());
@@ -71,8 +81,8 @@ TEST_F(Actions, YesToAllReplacesEveryLaterFileAndTheShortcuts) {
   Spit(OnC("C:\\windows\\desktop\\Dorvel2.lnk"), "old link");
   Answer("Command3");  // No for a.dll
   Answer("Command2");  // Yes to All from b.dll on
-  MODULE11::CopySystemFiles();
-  MODULE11::PlaceShortcuts();
+  CopySystemFiles();
+  PlaceShortcuts();
   EXPECT_EQ(shown_.size(), 2u);
   EXPECT_EQ(Slurp(Sys("a.dll")), "old");
   EXPECT_EQ(Slurp(Sys("b.dll")), "new b.dll");
@@ -84,14 +94,35 @@ TEST_F(Actions, YesToAllReplacesEveryLaterFileAndTheShortcuts) {
 TEST_F(Actions, ShortcutPromptNamesTheSourceFile) {
   Spit(OnC("C:\\windows\\desktop\\Vellmar2.lnk"), "old link");
   Answer("Command1");
-  MODULE11::PlaceShortcuts();
+  PlaceShortcuts();
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0], std::string("The file vellma~1.lnk") + kSentenceTail);
 }
 
+TEST_F(Actions, ShortcutsGoToTheAllUsersDesktopWhereTheClassicOneIsMissing) {
+  fs::remove_all(OnC("C:\\windows\\desktop"));
+  fs::create_directories(OnC("C:\\Users\\Public\\Desktop"));
+  Spit(OnC("C:\\Users\\Public\\Desktop\\Dorvel2.lnk"), "old link");
+  Answer("Command1");
+  PlaceShortcuts();
+  EXPECT_EQ(Slurp(OnC("C:\\Users\\Public\\Desktop\\Vellmar2.lnk")), "link one");
+  EXPECT_EQ(Slurp(OnC("C:\\Users\\Public\\Desktop\\Dorvel2.lnk")), "link two");
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop")));
+  EXPECT_EQ(shown_, std::vector<std::string>{"The file vellma~2.lnk" + std::string(kSentenceTail)});
+
+  // The folder is whatever the system names; a report names the real target.
+  files::posix::SetAllUsersDesktop("C:\\Shared\\Desk");
+  PlaceShortcuts();
+  files::posix::SetAllUsersDesktop("C:\\users\\Public\\Desktop");
+  EXPECT_EQ(
+      report_.failedSteps,
+      (std::vector<std::string>{"Could not copy vellma~1.lnk to C:\\Shared\\Desk\\Vellmar2.lnk.",
+                                "Could not copy vellma~2.lnk to C:\\Shared\\Desk\\Dorvel2.lnk."}));
+}
+
 TEST_F(Actions, NoFilesListedCopiesNothing) {
   State.LastFile = -1;
-  MODULE11::CopySystemFiles();
+  CopySystemFiles();
   EXPECT_TRUE(fs::is_empty(OnC("C:\\Windows\\System")));
 }
 
@@ -99,20 +130,18 @@ TEST_F(Actions, MissingSourceLeavesThePresentTargetAndIsReportedOnly) {
   fs::remove(media_ / "a.dll");
   Spit(Sys("a.dll"), "old");
   Answer("Command1");
-  MODULE11::CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
+  CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
   EXPECT_EQ(Slurp(Sys("a.dll")), "old");
   EXPECT_EQ(scripted::Messages().size(), 0u);
-  EXPECT_EQ(State.FailedSteps,
+  EXPECT_EQ(report_.failedSteps,
             std::vector<std::string>{"Could not copy a.dll to C:\\Windows\\System\\a.dll."});
 }
 
 TEST_F(Actions, ArchiveStartsFromTheMediaFolderOnly) {
-  ASSERT_EQ(MODULE11::RunArchive(), 0);
+  ASSERT_EQ(MODULE11::RunArchive(), err::kOk);
   EXPECT_EQ(ArchiveCommandLine(), "zip C:\\Vellmar2\\ -directories -overwrite");
   fs::remove(media_ / "zip");
-  EXPECT_NE(MODULE11::RunArchive(), 0);  // no other "zip" is looked for
-  EXPECT_EQ(State.FailedSteps, std::vector<std::string>{
-                                   "Could not start zip C:\\Vellmar2\\ -directories -overwrite."});
+  EXPECT_EQ(MODULE11::RunArchive(), err::kFileNotFound);  // no other "zip" is looked for
 }
 
 }  // namespace

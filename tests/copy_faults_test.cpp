@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
+#include "windows/prompts.h"
 
 namespace testing_support {
 namespace {
@@ -77,10 +78,10 @@ TEST_F(CopyFaults, SourceCutShortMidwayNeverReachesTheTarget) {
     usleep(20000);
     _exit(truncate(source.c_str(), 1 << 20) == 0 ? 0 : 1);
   }
-  const int code = files::CopyFile("big.dll", "C:\\Windows\\System\\big.dll");
+  const err::Code code = files::CopyFile("big.dll", "C:\\Windows\\System\\big.dll");
   waitpid(pid, nullptr, 0);
   const std::string now = Slurp(Sys("big.dll"));
-  if (code == 0)
+  if (code == err::kOk)
     EXPECT_TRUE(now == big || now == big.substr(0, 1 << 20)) << now.size() << " bytes";
   else
     EXPECT_EQ(now, "old");
@@ -92,10 +93,13 @@ TEST_F(CopyFaults, ARefusedTargetIsReportedAtTheEnd) {
   Spit(Sys("ro.dll"), "old");
   fs::permissions(Sys("ro.dll"), fs::perms::owner_read);
   MODULE11::State.AnswerYesToAll = 1;
-  MODULE11::CopyWithPrompt("ro.dll", "C:\\Windows\\System\\ro.dll");
+  MODULE11::Report report;
+  windows::WindowPrompts prompts;
+  MODULE11::CopyWithPrompt("ro.dll", "C:\\Windows\\System\\ro.dll", prompts, report);
   EXPECT_EQ(Slurp(Sys("ro.dll")), "old");
-  EXPECT_EQ(MODULE11::State.FailedSteps,
-            std::vector<std::string>{"Could not copy ro.dll to C:\\Windows\\System\\ro.dll."});
+  EXPECT_EQ(report.failedSteps,
+            std::vector<std::string>{
+                "Could not copy ro.dll to C:\\Windows\\System\\ro.dll (read-only)."});
   EXPECT_EQ(SysNames(), std::vector<std::string>{"ro.dll"});
 }
 
@@ -104,7 +108,7 @@ TEST_F(CopyFaults, MemoryDoesNotGrowWithFileSize) {
   int status = InChild([] {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    if (files::CopyFile("huge.dll", "C:\\Windows\\System\\huge.dll") != 0) return 2;
+    if (files::CopyFile("huge.dll", "C:\\Windows\\System\\huge.dll") != err::kOk) return 2;
     getrusage(RUSAGE_SELF, &after);
     // ru_maxrss is in KiB; the copy streams through one small buffer.
     return after.ru_maxrss - before.ru_maxrss < 32 * 1024 ? 0 : 1;

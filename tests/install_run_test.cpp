@@ -161,8 +161,8 @@ TEST_F(InstallRun, FailedStepsAreReportedInsteadOfCompletion) {
             "\rCould not copy .. to C:\\Windows\\System\\..."
             "\rCould not copy sub\\evil.dll to C:\\Windows\\System\\sub\\evil.dll."
             "\rCould not start zip C:\\Vellmar2\\ -directories -overwrite."
-            "\rCould not copy vellma~1.lnk to c:\\windows\\desktop\\Vellmar2.lnk."
-            "\rCould not copy vellma~2.lnk to c:\\windows\\desktop\\Dorvel2.lnk.");
+            "\rCould not copy vellma~1.lnk to C:\\users\\Public\\Desktop\\Vellmar2.lnk."
+            "\rCould not copy vellma~2.lnk to C:\\users\\Public\\Desktop\\Dorvel2.lnk.");
   EXPECT_EQ(Slurp(OnC("C:\\Windows\\System\\dll1.dll")), "new dll1.dll");
   EXPECT_EQ(std::distance(fs::directory_iterator(OnC("C:\\Windows\\System")), {}), 1);
 }

@@ -31,15 +31,15 @@ TEST(PathHelpers, AddSlashAndRemoveSlash) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     std::string added = "untouched", removed = "untouched";
-    EXPECT_EQ(AddSlash(c.in, added), 0);
-    EXPECT_EQ(RemoveSlash(c.in, removed), 0);
+    EXPECT_EQ(AddSlash(c.in, added), err::kOk);
+    EXPECT_EQ(RemoveSlash(c.in, removed), err::kOk);
     EXPECT_EQ(added, c.added);
     EXPECT_EQ(removed, c.removed);
   }
   for (const std::string blank : {"", "   "}) {
     std::string out = "untouched";
-    EXPECT_EQ(AddSlash(blank, out), 5);
-    EXPECT_EQ(RemoveSlash(blank, out), 5);
+    EXPECT_EQ(AddSlash(blank, out), err::kInvalidCall);
+    EXPECT_EQ(RemoveSlash(blank, out), err::kInvalidCall);
     EXPECT_EQ(out, "untouched");
   }
 }
@@ -67,14 +67,14 @@ TEST_F(LineReader, EveryTerminatorEndsALine) {
   const std::string longLine(64 * 1024 - 1, 'x');
   WriteMedia("t.txt", "a\r\nb\rc\nd\r\r\n" + longLine + "\r\nend");
   files::TextReader in;
-  ASSERT_EQ(in.Open("t.txt"), 0);
+  ASSERT_EQ(in.Open("t.txt"), err::kOk);
   std::vector<std::string> lines;
   std::string line;
   while (!in.AtEnd()) {
-    ASSERT_EQ(in.ReadLine(line), 0);
+    ASSERT_EQ(in.ReadLine(line), err::kOk);
     lines.push_back(line);
   }
-  EXPECT_EQ(in.ReadLine(line), 62);
+  EXPECT_EQ(in.ReadLine(line), err::kInputPastEnd);
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", longLine, "end"}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/posix/pathmap.h"
+#include "tests/createdir_cases.h"
 #include "tests/fixture.h"
 
 namespace testing_support {
@@ -38,50 +39,85 @@ TEST_F(PosixFiles, PathsMapAsWindowsResolvesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in);
     std::string mapped;
-    int code = files::posix::MapPath(c.in, mapped);
+    const err::Code code = files::posix::MapPath(c.in, mapped);
     if (c.out.empty()) {
-      EXPECT_EQ(code, 76);
+      EXPECT_EQ(code, err::kPathNotFound);
     } else {
-      EXPECT_EQ(code, 0);
+      EXPECT_EQ(code, err::kOk);
       EXPECT_EQ(mapped, (root_ / c.out).string());
     }
   }
 }
 
 TEST_F(PosixFiles, CreateDirCodes) {
-  EXPECT_EQ(files::CreateDir("C:\\New"), 0);
+  Spit(media_ / "plain", "x");
+  for (const createdir_cases::PathCase& c : createdir_cases::kPaths) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files::CreateDir(c.path), c.code);
+  }
+  EXPECT_TRUE(fs::is_directory(media_ / "New" / "Inner"));
+  EXPECT_EQ(files::CreateDir("C:\\New"), err::kOk);
   EXPECT_TRUE(fs::is_directory(OnC("C:\\New")));
-  EXPECT_EQ(files::CreateDir("C:\\New"), 75);
-  EXPECT_EQ(files::CreateDir("C:\\Windows"), 75);
-  EXPECT_EQ(files::CreateDir("C:\\Missing\\Leaf"), 76);
-  EXPECT_EQ(files::CreateDir("C:\\Bad?"), 76);
-  EXPECT_EQ(files::CreateDir("Q:\\New"), 76);
+  EXPECT_EQ(files::CreateDir("Q:\\New"), err::kPathNotFound);  // no such drive
+}
+
+TEST(PosixFileCodes, CreateDirFailures) {
+  using createdir_cases::Failure;
+  auto errnoOf = [](Failure f) {
+    switch (f) {
+      case Failure::Exists:
+        return EEXIST;
+      case Failure::AccessDenied:
+        return EACCES;
+      case Failure::WriteProtected:
+        return EROFS;
+      case Failure::DiskFull:
+        return ENOSPC;
+      case Failure::QuotaExceeded:
+        return EDQUOT;
+      case Failure::DeviceError:
+        return EIO;
+      case Failure::TooManyLinks:
+        return EMLINK;
+      case Failure::MissingParent:
+        return ENOENT;
+      case Failure::BadName:
+        return EINVAL;
+      case Failure::NameTooLong:
+        return ENAMETOOLONG;
+    }
+    return 0;
+  };
+  for (const createdir_cases::FailureCase& c : createdir_cases::kFailures) {
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    EXPECT_EQ(files::posix::CreateDirCode(errnoOf(c.failure)), c.code);
+  }
 }
 
 TEST_F(PosixFiles, CopyReplacesWholeOrNotAtAll) {
   const fs::path sys = OnC("C:\\Windows\\System");
   WriteMedia("big.bin", std::string(3 << 20, 'n'));
   Spit(sys / "big.bin", "old");
-  EXPECT_EQ(files::CopyFile("big.bin", "C:\\Windows\\System\\big.bin"), 0);
+  EXPECT_EQ(files::CopyFile("big.bin", "C:\\Windows\\System\\big.bin"), err::kOk);
   EXPECT_EQ(Slurp(sys / "big.bin"), std::string(3 << 20, 'n'));
 
   // Read-only target, missing source, missing folder, target is a folder: nothing changes.
   Spit(sys / "ro.dll", "old");
   fs::permissions(sys / "ro.dll", fs::perms::owner_read);
-  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\ro.dll"), 0);
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\ro.dll"), err::kOk);
   EXPECT_EQ(Slurp(sys / "ro.dll"), "old");
-  EXPECT_EQ(files::CopyFile("none.bin", "C:\\Windows\\System\\none.bin"), 53);
-  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\NoDir\\big.bin"), 0);
+  EXPECT_EQ(files::CopyFile("none.bin", "C:\\Windows\\System\\none.bin"), err::kFileNotFound);
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\NoDir\\big.bin"), err::kOk);
   fs::create_directory(sys / "adir");
-  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\adir"), 0);
+  EXPECT_NE(files::CopyFile("big.bin", "C:\\Windows\\System\\adir"), err::kOk);
   EXPECT_EQ(List(sys), (std::vector<std::string>{"adir", "big.bin", "ro.dll"}));
 }
 
 TEST_F(PosixFiles, DirectoryIsNoFileToRead) {
   files::InFile f;
-  EXPECT_EQ(f.Open("C:\\Windows"), 75);
+  EXPECT_EQ(f.Open("C:\\Windows"), err::kPathFileAccess);
   EXPECT_FALSE(f.IsOpen());
-  EXPECT_EQ(f.Open("nothing"), 53);
+  EXPECT_EQ(f.Open("nothing"), err::kFileNotFound);
 }
 
 }  // namespace

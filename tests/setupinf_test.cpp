@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "install/module11.h"
-#include "platform/scripted/scripted.h"
+#include "platform/textfile.h"
 #include "tests/fixture.h"
 
 namespace testing_support {
@@ -12,16 +12,8 @@ using MODULE11::State;
 
 class SetupInf : public Machine {
  protected:
-  // True when ReadSetupInf returned; false when it showed its message and quit.
-  bool Read() {
-    bool quit = scripted::RunUntilQuit([] { MODULE11::ReadSetupInf(); });
-    if (quit) {
-      EXPECT_EQ(scripted::Messages().size(), 1u);
-      EXPECT_EQ(scripted::Messages().back().prompt, "Could not open setup.inf!!!");
-      EXPECT_EQ(scripted::Messages().back().caption, "setup");
-    }
-    return !quit;
-  }
+  // True when the read succeeded; the backdrop turns a failure into its message.
+  bool Read() { return MODULE11::ReadSetupInf() == err::kOk; }
 };
 
 std::string Names(int n) {
@@ -48,7 +40,6 @@ TEST_F(SetupInf, LimitsOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 40)));
-    scripted::Reset();
     State = {};
     WriteMedia("setup.inf", c.bytes);
     ASSERT_EQ(Read(), c.ok);
@@ -79,6 +70,35 @@ TEST_F(SetupInf, EightBitTextIsDecodedFromTheCodePage) {
 TEST_F(SetupInf, ADirectoryNamedSetupInfCannotBeRead) {
   fs::create_directory(media_ / "setup.inf");
   EXPECT_FALSE(Read());
+}
+
+// Reads the file as usual, but the read after `failAfter` bytes fails.
+class FailingReader : public files::TextReader {
+ public:
+  explicit FailingReader(std::size_t failAfter) : left_(failAfter) {}
+
+ protected:
+  err::Code ReadChunk(char* buf, std::size_t n, std::size_t& got) override {
+    if (left_ == 0) return err::kDeviceIO;
+    err::Code code = TextReader::ReadChunk(buf, n < left_ ? n : left_, got);
+    left_ -= got;
+    return code;
+  }
+
+ private:
+  std::size_t left_;
+};
+
+TEST_F(SetupInf, AReadErrorIsAFailureWhereverItHappens) {
+  const std::string bytes = "T\r\nD\r\na.dll\r\nb.dll\r\n";
+  WriteMedia("setup.inf", bytes);
+  // Every cut, the last one included: there the error meets the end-of-file test.
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    FailingReader in(cut);
+    MODULE11::InstallState state;
+    EXPECT_EQ(MODULE11::ReadSetupInf(in, state), err::kDeviceIO);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "windows/fileexists.h"
 
-#include "install/module11.h"
 #include "windows/forms.h"
 
 namespace windows {
@@ -32,13 +31,8 @@ ui::FormDef MakeDef() {
   return f;
 }
 
-void Form_Load(ui::Form& f) {
-  f.SetText("Label1", MODULE11::State.ExistsMessage);
-}
-
-void Answer(ui::Form& f, int yes, bool yesToAll) {
-  MODULE11::State.AnswerYes = yes;
-  if (yesToAll) MODULE11::State.AnswerYesToAll = 1;
+void Answer(ui::Form& f, MODULE11::Overwrite& answer, MODULE11::Overwrite given) {
+  answer = given;
   f.Close();
 }
 
@@ -49,13 +43,16 @@ const ui::FormDef& FileExistsForm() {
   return def;
 }
 
-void ShowFileExists() {
-  ui::OpenModal(FileExistsForm(), [](ui::Form& f) {
-    f.OnLoad([&f] { Form_Load(f); });
-    f.OnClick("Command1", [&f] { Answer(f, 1, false); });
-    f.OnClick("Command2", [&f] { Answer(f, 1, true); });
-    f.OnClick("Command3", [&f] { Answer(f, 0, false); });
+MODULE11::Overwrite ShowFileExists(const std::string& message) {
+  using MODULE11::Overwrite;
+  Overwrite answer = Overwrite::No;  // the close box
+  ui::OpenModal(FileExistsForm(), [&](ui::Form& f) {
+    f.OnLoad([&f, &message] { f.SetText("Label1", message); });
+    f.OnClick("Command1", [&] { Answer(f, answer, Overwrite::Yes); });
+    f.OnClick("Command2", [&] { Answer(f, answer, Overwrite::YesToAll); });
+    f.OnClick("Command3", [&] { Answer(f, answer, Overwrite::No); });
   });
+  return answer;
 }
 
 }  // namespace windows

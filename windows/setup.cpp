@@ -8,6 +8,7 @@ namespace windows {
 
 namespace {
 
+constexpr const char* kCannotOpenSetupInf = "Could not open setup.inf!!!";
 constexpr int kStrokes = 251;
 constexpr int kStrokeGap = 5;
 constexpr int kStrokeWidth = 2000;
@@ -32,8 +33,12 @@ ui::FormDef MakeDef() {
   return f;
 }
 
+// Policy: quit with a message when setup.inf cannot be read.
 void Form_Load(ui::Form& f) {
-  MODULE11::ReadSetupInf();
+  if (MODULE11::ReadSetupInf() != err::kOk) {
+    ui::MsgBox(kCannotOpenSetupInf);
+    ui::Quit();
+  }
   f.SetText("Label1", MODULE11::State.TitleLine);
   for (int i = 0; i < kStrokes; ++i) {
     const auto c = static_cast<std::uint8_t>(i);

@@ -1,14 +1,16 @@
 #include "windows/setupform.h"
 
+#include "install/messages.h"
 #include "install/module11.h"
 #include "platform/dirpicker.h"
 #include "windows/forms.h"
+#include "windows/prompts.h"
 
 namespace windows {
 
 namespace {
 
-using setupform::kDefaultSystemDir;
+using MODULE11::messages::kDefaultSystemDir;
 constexpr const char* kCancelPrompt =
     "Installation is not complete! Are you sure you want to cancel?";
 constexpr const char* kCancelCaption = "Cancel";
@@ -69,23 +71,56 @@ ui::FormDef MakeDef() {
   return f;
 }
 
+// Setting dest raises dest_Change whenever the text differs, and so sets InstallDirEdited;
+// every caller below relies on that.
+void SetDest(ui::Form& f, const std::string& text) {
+  f.SetText("dest", text);
+}
+
 void Form_Load(ui::Form& f) {
   f.BringToFront();
-  f.SetText("dest", MODULE11::State.DefaultInstallDir);
+  SetDest(f, MODULE11::State.DefaultInstallDir);  // an edit already when it is not the design text
 }
 
 void dest_Change() {
   MODULE11::State.InstallDirEdited = 1;
 }
 
+// Install!: the install module does the work; this window only shows why a click ended
+// early and refills the fields, or quits once the install has run.
+void Command1_Click(ui::Form& f) {
+  namespace messages = MODULE11::messages;
+  WindowPrompts prompts;
+  switch (MODULE11::Install(f.Text("sysdir"), f.Text("dest"), prompts)) {
+    case MODULE11::Ending::SystemDirMissing:
+      ui::MsgBox(messages::kFillSystemDir);
+      f.SetText("sysdir", kDefaultSystemDir);
+      return;
+    case MODULE11::Ending::InstallDirMissing:
+      ui::MsgBox(messages::kFillDest);
+      SetDest(f, MODULE11::State.DefaultInstallDir);
+      return;
+    case MODULE11::Ending::NotConfirmed:
+      return;
+    case MODULE11::Ending::BadDirectory:
+      ui::MsgBox(messages::BadDirectory(), ui::Buttons::OK, messages::kBadDirCaption);
+      f.SetText("sysdir", kDefaultSystemDir);
+      SetDest(f, messages::kFixedInstallDir);
+      return;
+    case MODULE11::Ending::Installed:
+      ui::Quit();
+  }
+}
+
 void Command2_Click() {
   if (ui::MsgBox(kCancelPrompt, ui::Buttons::YesNo, kCancelCaption) == ui::Answer::Yes) ui::Quit();
 }
 
+// Restore Defaults.
 void Command3_Click(ui::Form& f) {
   f.SetText("sysdir", kDefaultSystemDir);
-  f.SetText("dest", MODULE11::State.DefaultInstallDir);
-  MODULE11::State.InstallDirEdited = 0;
+  SetDest(f, MODULE11::State.DefaultInstallDir);
+  MODULE11::State.InstallDirEdited = 0;  // after SetDest, which may have set it
 }
 
 void Browse(ui::Form& f, const char* field) {
@@ -104,7 +139,7 @@ void OpenSetupForm() {
   ui::Open(SetupInfoForm(), [](ui::Form& f) {
     f.OnLoad([&f] { Form_Load(f); });
     f.OnChange("dest", [] { dest_Change(); });
-    f.OnClick("Command1", [&f] { setupform::Command1_Click(f); });
+    f.OnClick("Command1", [&f] { Command1_Click(f); });
     f.OnClick("Command2", [] { Command2_Click(); });
     f.OnClick("Command3", [&f] { Command3_Click(f); });
     f.OnClick("Command4", [&f] { Browse(f, "sysdir"); });

@@ -13,7 +13,7 @@ namespace files {
 
 namespace {
 
-int OpenCode(int e) {
+err::Code OpenCode(int e) {
   switch (e) {
     case ENOENT:
       return err::kFileNotFound;
@@ -28,7 +28,7 @@ int OpenCode(int e) {
   }
 }
 
-int WriteCode(int e) {
+err::Code WriteCode(int e) {
   return e == ENOSPC || e == EDQUOT ? err::kDiskFull : err::kDeviceIO;
 }
 
@@ -43,7 +43,7 @@ std::string NameOf(const std::string& p) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t n, int& code) {
+bool WriteAll(int fd, const char* data, std::size_t n, err::Code& code) {
   while (n > 0) {
     ssize_t w = write(fd, data, n);
     if (w < 0) {
@@ -63,7 +63,7 @@ constexpr off_t kWritebackStep = 8 << 20;
 // through user memory where it can, and the written data starts going to the disk every few
 // megabytes, so the final flush has little left to wait for. A source whose size changes
 // meanwhile fails the copy: what was read would be neither its old nor its new content.
-int Pump(int in, int out, off_t expected) {
+err::Code Pump(int in, int out, off_t expected) {
   std::vector<char> buf;
   bool kernelCopy = true;
   off_t done = 0, kicked = 0;
@@ -81,13 +81,13 @@ int Pump(int in, int out, off_t expected) {
       ssize_t r = read(in, buf.data(), buf.size());
       if (r < 0 && errno != EINTR) return err::kDeviceIO;
       if (r > 0) {
-        int code = 0;
+        err::Code code = err::kOk;
         if (!WriteAll(out, buf.data(), static_cast<std::size_t>(r), code)) return code;
       }
       n = r;
     }
     if (n < 0) continue;  // interrupted
-    if (n == 0) return done == expected ? 0 : err::kDeviceIO;
+    if (n == 0) return done == expected ? err::kOk : err::kDeviceIO;
     done += n;
     if (done - kicked >= kWritebackStep) {
       sync_file_range(out, kicked, done - kicked, SYNC_FILE_RANGE_WRITE);
@@ -107,10 +107,10 @@ InFile::~InFile() {
   Close();
 }
 
-int InFile::Open(const std::string& path) {
+err::Code InFile::Open(const std::string& path) {
   Close();
   std::string p;
-  if (int code = posix::MapPath(path, p)) return code;
+  if (err::Code code = posix::MapPath(path, p)) return code;
   int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return OpenCode(errno);
   struct stat st;
@@ -119,10 +119,10 @@ int InFile::Open(const std::string& path) {
     return err::kPathFileAccess;  // Windows opens no directory as a file
   }
   impl_->fd = fd;
-  return 0;
+  return err::kOk;
 }
 
-int InFile::Read(char* buf, std::size_t n, std::size_t& got) {
+err::Code InFile::Read(char* buf, std::size_t n, std::size_t& got) {
   got = 0;
   if (impl_->fd < 0) return err::kBadFileName;
   for (;;) {
@@ -130,15 +130,15 @@ int InFile::Read(char* buf, std::size_t n, std::size_t& got) {
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return err::kDeviceIO;
     got = static_cast<std::size_t>(r);
-    return 0;
+    return err::kOk;
   }
 }
 
-int InFile::Close() {
-  if (impl_->fd < 0) return 0;
+err::Code InFile::Close() {
+  if (impl_->fd < 0) return err::kOk;
   int rc = close(impl_->fd);
   impl_->fd = -1;
-  return rc == 0 ? 0 : err::kDeviceIO;
+  return rc == 0 ? err::kOk : err::kDeviceIO;
 }
 
 bool InFile::IsOpen() const {
@@ -169,10 +169,10 @@ std::string DecodeCodePage(std::string_view bytes) {
   return out;
 }
 
-int CopyFile(const std::string& source, const std::string& target) {
+err::Code CopyFile(const std::string& source, const std::string& target) {
   std::string src, dst;
-  if (int code = posix::MapPath(source, src)) return code;
-  if (int code = posix::MapPath(target, dst)) return code;
+  if (err::Code code = posix::MapPath(source, src)) return code;
+  if (err::Code code = posix::MapPath(target, dst)) return code;
   int in = open(src.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return OpenCode(errno);
   struct stat st;
@@ -180,11 +180,12 @@ int CopyFile(const std::string& source, const std::string& target) {
     close(in);
     return err::kPathFileAccess;
   }
-  // Windows refuses to replace a read-only file or a directory.
+  // Windows refuses to replace a read-only file or a directory. A file in use needs no care
+  // here: POSIX lets a rename replace a file that another program holds open.
   struct stat old;
   if (stat(dst.c_str(), &old) == 0 && (S_ISDIR(old.st_mode) || !(old.st_mode & S_IWUSR))) {
     close(in);
-    return err::kPathFileAccess;
+    return S_ISDIR(old.st_mode) ? err::kPathFileAccess : err::kReadOnly;
   }
   std::string tmp = ParentOf(dst) + "/." + NameOf(dst) + ".XXXXXX";
   int out = mkstemp(tmp.data());
@@ -192,30 +193,55 @@ int CopyFile(const std::string& source, const std::string& target) {
     close(in);
     return OpenCode(errno);
   }
-  int code = Pump(in, out, st.st_size);
+  err::Code code = Pump(in, out, st.st_size);
   close(in);
-  if (code == 0 && fchmod(out, st.st_mode & 0777) != 0) code = err::kPathFileAccess;
-  if (code == 0 && fdatasync(out) != 0) code = WriteCode(errno);
-  if (close(out) != 0 && code == 0) code = WriteCode(errno);
-  if (code == 0 && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
-  if (code != 0) unlink(tmp.c_str());
+  if (code == err::kOk && fchmod(out, st.st_mode & 0777) != 0) code = err::kPathFileAccess;
+  if (code == err::kOk && fdatasync(out) != 0) code = WriteCode(errno);
+  if (close(out) != 0 && code == err::kOk) code = WriteCode(errno);
+  if (code == err::kOk && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
+  if (code != err::kOk) unlink(tmp.c_str());
   return code;
 }
 
-int CreateDir(const std::string& path) {
+bool FolderExists(const std::string& path) {
   std::string p;
-  if (int code = posix::MapPath(path, p)) return code;
-  if (mkdir(p.c_str(), 0755) == 0) return 0;
-  switch (errno) {
-    case EEXIST:
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-      return err::kPathFileAccess;
-    default:
+  struct stat st;
+  return posix::MapPath(path, p) == err::kOk && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string AllUsersDesktop() {
+  return posix::AllUsersDesktop();
+}
+
+err::Code CreateDir(const std::string& path) {
+  std::string p;
+  if (err::Code code = posix::MapPath(path, p)) return code;
+  if (mkdir(p.c_str(), 0755) == 0) return err::kOk;
+  return posix::CreateDirCode(errno);
+}
+
+namespace posix {
+
+// Only the name or the shape of the path makes a bad directory; a full disk or a device
+// error says nothing about the path, and the rest means it exists or is refused.
+err::Code CreateDirCode(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
       return err::kPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return err::kDiskFull;
+    case EIO:
+      return err::kDeviceIO;
+    default:  // EEXIST, EACCES, EPERM, EROFS, EBUSY, EMLINK, ...
+      return err::kPathFileAccess;
   }
 }
+
+}  // namespace posix
 
 }  // namespace files

@@ -53,7 +53,19 @@ bool ValidComponent(const std::string& c) {
   return !winnames::IsReservedDeviceName(c) && !winnames::HasForbiddenChar(c);
 }
 
+std::string& Desktop() {
+  static std::string desktop = "C:\\users\\Public\\Desktop";
+  return desktop;
+}
+
 }  // namespace
+
+void SetAllUsersDesktop(const std::string& windowsPath) {
+  Desktop() = windowsPath;
+}
+const std::string& AllUsersDesktop() {
+  return Desktop();
+}
 
 void SetDriveRoot(const std::string& root) {
   Root() = root;
@@ -62,7 +74,7 @@ const std::string& DriveRoot() {
   return Root();
 }
 
-int MapPath(const std::string& windowsPath, std::string& posixPath) {
+err::Code MapPath(const std::string& windowsPath, std::string& posixPath) {
   std::string rest = windowsPath;
   std::string out;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
@@ -106,7 +118,7 @@ int MapPath(const std::string& windowsPath, std::string& posixPath) {
   if (windowsPath.empty()) return err::kPathNotFound;
   if (out.empty()) out = ".";
   posixPath = out;
-  return 0;
+  return err::kOk;
 }
 
 }  // namespace files::posix

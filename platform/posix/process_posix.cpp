@@ -13,13 +13,13 @@ namespace process {
 
 namespace {
 
-int StartCode(int e) {
+err::Code StartCode(int e) {
   return e == ENOENT ? err::kFileNotFound : err::kCannotStart;
 }
 
 }  // namespace
 
-int StartFromCurrentDir(const std::string& program, const std::string& commandLine) {
+err::Code StartFromCurrentDir(const std::string& program, const std::string& commandLine) {
   const std::string path = "./" + program;  // the media folder only, never the search path
   std::vector<std::string> words;
   std::istringstream in(commandLine);
@@ -57,7 +57,7 @@ int StartFromCurrentDir(const std::string& program, const std::string& commandLi
   while ((n = read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
   }
   close(report[0]);
-  return n == static_cast<ssize_t>(sizeof e) ? StartCode(e) : 0;
+  return n == static_cast<ssize_t>(sizeof e) ? StartCode(e) : err::kOk;
 }
 
 }  // namespace process

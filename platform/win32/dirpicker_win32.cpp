@@ -79,10 +79,9 @@ std::string DirBrowse(ui::Form& owner) {
   }();
   (void)comStarted;
   HWND window = win32ui::HwndOf(owner);
-  std::vector<HWND> disabled = win32ui::DisableOthers(window);
+  win32ui::ModalScope modal(window);
   std::optional<std::string> answer = PickWithFileDialog(window);
   if (!answer) answer = PickWithFolderBrowser(window);
-  win32ui::Reenable(disabled);
   return *answer;
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/win32/win32_codes.h"
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 #include "platform/winnames.h"
 
@@ -52,12 +54,15 @@ bool HasReservedName(std::wstring_view path) {
   return false;
 }
 
+// ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64's headers lack.
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
 bool IsDiskFull(DWORD e) {
-  return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL;
+  return e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL || e == kErrorDiskQuotaExceeded;
 }
 
 // Codes for opening, creating or renaming a file; the same mapping as the POSIX layer.
-int OpenCode(DWORD e) {
+err::Code OpenCode(DWORD e) {
   if (e == ERROR_FILE_NOT_FOUND) return err::kFileNotFound;
   if (e == ERROR_ACCESS_DENIED) return err::kPermissionDenied;
   if (IsDiskFull(e)) return err::kDiskFull;
@@ -65,7 +70,7 @@ int OpenCode(DWORD e) {
   return err::kPathFileAccess;
 }
 
-int WriteCode(DWORD e) {
+err::Code WriteCode(DWORD e) {
   return IsDiskFull(e) ? err::kDiskFull : err::kDeviceIO;
 }
 
@@ -75,12 +80,12 @@ bool IsDirectory(const std::wstring& path) {
 }
 
 // Opens an existing file for reading; a directory is refused as Windows refuses it.
-int OpenForReading(const std::wstring& path, HANDLE& h) {
+err::Code OpenForReading(const std::wstring& path, HANDLE& h) {
   h = INVALID_HANDLE_VALUE;
   if (HasReservedName(path)) return err::kPathNotFound;
   h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h != INVALID_HANDLE_VALUE) return 0;
+  if (h != INVALID_HANDLE_VALUE) return err::kOk;
   DWORD e = GetLastError();
   if (e == ERROR_ACCESS_DENIED && IsDirectory(path)) return err::kPathFileAccess;
   return OpenCode(e);
@@ -92,25 +97,88 @@ std::wstring FolderOf(const std::wstring& path) {
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }
 
-// Creates a new, uniquely named file in the folder; 0 or a failure code.
-int CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
+// A name in the folder that no other file has had lately: a pending restart rename may still
+// name a temporary file after it is gone, so its name must not come back.
+std::wstring UniqueName(const std::wstring& folder, const wchar_t* prefix) {
   static LONG counter = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  wchar_t leaf[80];
+  swprintf(leaf, 80, L"%ls%lx_%lx_%llx.tmp", prefix, GetCurrentProcessId(),
+           static_cast<unsigned long>(InterlockedIncrement(&counter)),
+           static_cast<unsigned long long>(now.QuadPart));
+  return folder + leaf;
+}
+
+// Creates a new, uniquely named file in the folder; 0 or a failure code.
+err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t leaf[64];
-    swprintf(leaf, 64, L"~cp%lx_%lx.tmp", GetCurrentProcessId(),
-             static_cast<unsigned long>(InterlockedIncrement(&counter)));
-    name = folder + leaf;
+    name = UniqueName(folder, L"~cp");
     h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                     nullptr);
-    if (h != INVALID_HANDLE_VALUE) return 0;
+    if (h != INVALID_HANDLE_VALUE) return err::kOk;
     DWORD e = GetLastError();
     if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return OpenCode(e);
   }
   return err::kPathFileAccess;
 }
 
+bool MoveInto(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// Another program holds the target: a loaded DLL, or a file open without delete sharing.
+bool InUse(DWORD e, const std::wstring& target) {
+  if (e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION || e == ERROR_USER_MAPPED_FILE)
+    return true;
+  const DWORD a = GetFileAttributesW(target.c_str());
+  return e == ERROR_ACCESS_DENIED && a != INVALID_FILE_ATTRIBUTES &&
+         !(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// Renames the target to a fresh name in its folder; Windows allows that for a loaded DLL.
+bool MoveAside(const std::wstring& target, std::wstring& aside) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    aside = UniqueName(FolderOf(target), L"~old");
+    if (MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD e = GetLastError();
+    if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
+constexpr int kInUseRetries = 8;
+constexpr DWORD kInUseRetryMs = 250;  // about two seconds in all
+
+// The new content is whole in `tmp` beside a target that is in use. Replaces the target now
+// if its holder lets go or lets it be renamed; otherwise leaves `tmp` to replace it when
+// Windows restarts. At every step the target is its old content or the new one, whole.
+err::Code ReplaceInUse(const std::wstring& tmp, const std::wstring& dst) {
+  for (int i = 0; i < kInUseRetries; ++i) {
+    Sleep(kInUseRetryMs);
+    if (MoveInto(tmp, dst)) return err::kOk;
+    const DWORD e = GetLastError();
+    if (!InUse(e, dst)) return OpenCode(e);
+  }
+  // From here on a restart finishes the job whatever happens next, even power lost while
+  // the old file is aside. Once the new file is in place this rename names no file and
+  // Windows skips it.
+  if (!MoveFileExW(tmp.c_str(), dst.c_str(),
+                   MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
+    return err::kFileInUse;
+  std::wstring aside;
+  if (!MoveAside(dst, aside)) return err::kReplacedAtRestart;
+  if (MoveInto(tmp, dst)) {
+    MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // unmapped by then
+    return err::kOk;
+  }
+  // The old file goes back; the pending rename still brings the new one at restart.
+  MoveFileExW(aside.c_str(), dst.c_str(), MOVEFILE_WRITE_THROUGH);
+  return err::kReplacedAtRestart;
+}
+
 // Streams everything from in to out; 0 or a failure code.
-int Pump(HANDLE in, HANDLE out) {
+err::Code Pump(HANDLE in, HANDLE out) {
   // A source whose size changes meanwhile fails the copy: what was read would be neither its
   // old nor its new content.
   LARGE_INTEGER expected{};
@@ -119,7 +187,7 @@ int Pump(HANDLE in, HANDLE out) {
   for (long long copied = 0;;) {
     DWORD got = 0;
     if (!ReadFile(in, buf.data(), kCopyChunk, &got, nullptr)) return err::kDeviceIO;
-    if (got == 0) return copied == expected.QuadPart ? 0 : err::kDeviceIO;
+    if (got == 0) return copied == expected.QuadPart ? err::kOk : err::kDeviceIO;
     copied += got;
     for (DWORD done = 0; done < got;) {
       DWORD put = 0;
@@ -141,26 +209,26 @@ InFile::~InFile() {
   Close();
 }
 
-int InFile::Open(const std::string& path) {
+err::Code InFile::Open(const std::string& path) {
   Close();
   return OpenForReading(win32::Wide(path), impl_->h);
 }
 
-int InFile::Read(char* buf, std::size_t n, std::size_t& got) {
+err::Code InFile::Read(char* buf, std::size_t n, std::size_t& got) {
   got = 0;
   if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
   DWORD want = n > kReadMax ? kReadMax : static_cast<DWORD>(n);
   DWORD r = 0;
   if (!ReadFile(impl_->h, buf, want, &r, nullptr)) return err::kDeviceIO;
   got = r;
-  return 0;
+  return err::kOk;
 }
 
-int InFile::Close() {
-  if (impl_->h == INVALID_HANDLE_VALUE) return 0;
+err::Code InFile::Close() {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kOk;
   BOOL ok = CloseHandle(impl_->h);
   impl_->h = INVALID_HANDLE_VALUE;
-  return ok ? 0 : err::kDeviceIO;
+  return ok ? err::kOk : err::kDeviceIO;
 }
 
 bool InFile::IsOpen() const {
@@ -176,47 +244,87 @@ std::string DecodeCodePage(std::string_view bytes) {
   return win32::Utf8(wide);
 }
 
-int CopyFile(const std::string& source, const std::string& target) {
+err::Code CopyFile(const std::string& source, const std::string& target) {
   const std::wstring src = win32::Wide(source);
   const std::wstring dst = win32::Wide(target);
   if (HasReservedName(dst)) return err::kPathNotFound;
   HANDLE in;
-  if (int code = OpenForReading(src, in)) return code;
+  if (err::Code code = OpenForReading(src, in)) return code;
   // Windows refuses to replace a directory or a read-only file; Wine may not, so ask first.
-  DWORD old = GetFileAttributesW(dst.c_str());
+  const DWORD old = GetFileAttributesW(dst.c_str());
   if (old != INVALID_FILE_ATTRIBUTES &&
       (old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
     CloseHandle(in);
-    return err::kPathFileAccess;
+    return old & FILE_ATTRIBUTE_DIRECTORY ? err::kPathFileAccess : err::kReadOnly;
   }
   std::wstring tmp;
   HANDLE out;
-  if (int code = CreateTemp(FolderOf(dst), tmp, out)) {
+  if (err::Code code = CreateTemp(FolderOf(dst), tmp, out)) {
     CloseHandle(in);
     return code;
   }
-  int code = Pump(in, out);
+  err::Code code = Pump(in, out);
   FILETIME written;
-  if (code == 0 && GetFileTime(in, nullptr, nullptr, &written))
+  if (code == err::kOk && GetFileTime(in, nullptr, nullptr, &written))
     SetFileTime(out, nullptr, nullptr, &written);  // keep the source's date, as Windows does
   CloseHandle(in);
-  if (code == 0 && !FlushFileBuffers(out)) code = WriteCode(GetLastError());
-  if (!CloseHandle(out) && code == 0) code = err::kDeviceIO;
-  if (code == 0 &&
-      !MoveFileExW(tmp.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    code = OpenCode(GetLastError());
-  if (code != 0) DeleteFileW(tmp.c_str());
+  if (code == err::kOk && !FlushFileBuffers(out)) code = WriteCode(GetLastError());
+  if (!CloseHandle(out) && code == err::kOk) code = err::kDeviceIO;
+  if (code == err::kOk && !MoveInto(tmp, dst)) {
+    const DWORD e = GetLastError();
+    code = InUse(e, dst) ? ReplaceInUse(tmp, dst) : OpenCode(e);
+  }
+  if (code != err::kOk && code != err::kReplacedAtRestart) DeleteFileW(tmp.c_str());
   return code;
 }
 
-int CreateDir(const std::string& path) {
+bool FolderExists(const std::string& path) {
+  const DWORD a = GetFileAttributesW(win32::Wide(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string AllUsersDesktop() {
+  // FOLDERID_PublicDesktop
+  static const GUID kPublicDesktop = {
+      0xC4AA340D, 0xF20F, 0x4863, {0xAF, 0xEF, 0xF8, 0x7E, 0xF2, 0xE6, 0xBA, 0x25}};
+  using GetPath = HRESULT WINAPI(REFGUID, DWORD, HANDLE, PWSTR*);
+  using Free = void WINAPI(LPVOID);
+  static auto* getPath = win32::SystemFunction<GetPath>(L"shell32.dll", "SHGetKnownFolderPath");
+  static auto* free = win32::SystemFunction<Free>(L"ole32.dll", "CoTaskMemFree");
+  if (!getPath || !free) return {};
+  PWSTR path = nullptr;
+  std::string out;
+  if (SUCCEEDED(getPath(kPublicDesktop, 0, nullptr, &path))) out = win32::Utf8(path);
+  free(path);
+  return out;
+}
+
+err::Code CreateDir(const std::string& path) {
   const std::wstring dir = win32::Wide(path);
   if (HasReservedName(dir)) return err::kPathNotFound;
-  if (CreateDirectoryW(dir.c_str(), nullptr)) return 0;
-  DWORD e = GetLastError();
-  // Wine answers "file not found" for a name longer than the file system allows.
-  if (IsPathError(e) || e == ERROR_FILE_NOT_FOUND) return err::kPathNotFound;
-  return err::kPathFileAccess;  // exists, refused, locked, write-protected or otherwise
+  if (CreateDirectoryW(dir.c_str(), nullptr)) return err::kOk;
+  return win32::CreateDirCode(GetLastError());
 }
 
 }  // namespace files
+
+namespace win32 {
+
+// Only the name or the shape of the path makes a bad directory; a full disk or a device
+// error says nothing about the path, and the rest means it exists or is refused.
+err::Code CreateDirCode(unsigned long error) {
+  // Wine answers "file not found" for a name longer than the file system allows.
+  if (files::IsPathError(error) || error == ERROR_FILE_NOT_FOUND) return err::kPathNotFound;
+  if (files::IsDiskFull(error)) return err::kDiskFull;
+  switch (error) {
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+    case ERROR_GEN_FAILURE:
+    case ERROR_SECTOR_NOT_FOUND:
+      return err::kDeviceIO;
+    default:  // exists, refused, locked, write-protected, ...
+      return err::kPathFileAccess;
+  }
+}
+
+}  // namespace win32

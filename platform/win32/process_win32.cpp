@@ -8,7 +8,7 @@
 
 namespace process {
 
-int StartFromCurrentDir(const std::string& program, const std::string& commandLine) {
+err::Code StartFromCurrentDir(const std::string& program, const std::string& commandLine) {
   // The full path names the program, so neither the search path nor our own folder is tried.
   DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return err::kCannotStart;
@@ -31,7 +31,7 @@ int StartFromCurrentDir(const std::string& program, const std::string& commandLi
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  return 0;
+  return err::kOk;
 }
 
 }  // namespace process

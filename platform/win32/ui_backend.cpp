@@ -32,12 +32,11 @@ std::shared_ptr<Form> CreateForm(const FormDef& def) {
 Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::string& caption) {
   HWND owner = win32ui::OwnerWindow();
   // Modal to the whole program, as the owner alone would be disabled by the box itself.
-  std::vector<HWND> disabled = win32ui::DisableOthers(owner);
+  win32ui::ModalScope modal(owner);
   const std::wstring text = win32::Wide(prompt);
   const std::wstring title = win32::Wide(caption);
   const UINT type = (buttons == Buttons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
   const int chosen = MessageBoxW(owner, text.c_str(), title.c_str(), type);
-  win32ui::Reenable(disabled);
   if (buttons == Buttons::OK) return Answer::OK;
   return chosen == IDYES ? Answer::Yes : Answer::No;
 }

@@ -250,7 +250,7 @@ void Win32Form::Show() {
 void Win32Form::RunModal() {
   if (!hwnd_) return;
   HWND previous = GetActiveWindow();
-  modalDisabled_ = DisableOthers(hwnd_);
+  modal_.emplace(hwnd_);
   Show();
   MSG msg;
   while (!Closed()) {
@@ -267,7 +267,7 @@ void Win32Form::RunModal() {
 }
 
 void Win32Form::ReleaseModal() {
-  Reenable(modalDisabled_);
+  modal_.reset();
 }
 
 void Win32Form::NativeSetText(const ui::ControlDef& c, const std::string& text) {

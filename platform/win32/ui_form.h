@@ -5,11 +5,25 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui.h"
 
 namespace win32ui {
+
+// While it lives, every other form window that was enabled is disabled, as behind a modal
+// window; they come back when it ends.
+class ModalScope {
+ public:
+  explicit ModalScope(HWND keep);
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  std::vector<HWND> disabled_;
+};
 
 // Dialog-like control identifiers: the first control of the table gets this one.
 inline constexpr int kFirstControlId = 100;
@@ -62,7 +76,7 @@ class Win32Form final : public ui::Form {
   std::vector<Native> controls_;  // by index in the table
   HWND lastFocus_ = nullptr;
   bool settingText_ = false;         // the program itself is setting an edit's text
-  std::vector<HWND> modalDisabled_;  // windows this form disabled while modal
+  std::optional<ModalScope> modal_;  // while this form runs modally
 };
 
 // The form behind a window handle, or null.
@@ -76,10 +90,6 @@ std::size_t LiveCount();
 
 // The window a message box or picker belongs to: the active form, else the last visible one.
 HWND OwnerWindow();
-
-// Disables every enabled form window except `keep`; the list returned is what to re-enable.
-std::vector<HWND> DisableOthers(HWND keep);
-void Reenable(std::vector<HWND>& windows);
 
 // One message through the dialog keys (Tab, Enter on a button) of its form, then dispatched.
 void Dispatch(MSG& msg);

@@ -24,7 +24,6 @@ void RemoveLive(const Win32Form* f) {
   if (it == forms.end()) return;
   std::shared_ptr<Win32Form> last = std::move(*it);  // freed once the list is consistent
   forms.erase(it);
-  if (forms.empty()) PostQuitMessage(0);
 }
 
 std::size_t LiveCount() {
@@ -47,22 +46,19 @@ HWND OwnerWindow() {
   return nullptr;
 }
 
-std::vector<HWND> DisableOthers(HWND keep) {
-  std::vector<HWND> disabled;
+ModalScope::ModalScope(HWND keep) {
   for (const auto& f : Live()) {
     HWND h = f->Hwnd();
     if (h && h != keep && IsWindowEnabled(h)) {
       EnableWindow(h, FALSE);
-      disabled.push_back(h);
+      disabled_.push_back(h);
     }
   }
-  return disabled;
 }
 
-void Reenable(std::vector<HWND>& windows) {
-  for (HWND h : windows)
+ModalScope::~ModalScope() {
+  for (HWND h : disabled_)
     if (IsWindow(h)) EnableWindow(h, TRUE);
-  windows.clear();
 }
 
 namespace {
@@ -95,12 +91,17 @@ void Dispatch(MSG& msg) {
 
 namespace ui::backend {
 
+// Ends once no window is open after a message has been handled, not the moment the list
+// empties: a handler may close the last window and then open the next one.
 int Run() {
-  if (win32ui::LiveCount() == 0) return 0;
   MSG msg{};
-  BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) win32ui::Dispatch(msg);
-  return got == 0 ? static_cast<int>(msg.wParam) : 1;
+  while (win32ui::LiveCount() > 0) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(msg.wParam);
+    if (got < 0) return 1;
+    win32ui::Dispatch(msg);
+  }
+  return 0;
 }
 
 }  // namespace ui::backend

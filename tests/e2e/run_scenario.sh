@@ -21,6 +21,7 @@ require_wine_env
 C="$WINEPREFIX/drive_c"
 SYS="$C/windows/system"
 DESK="$C/windows/desktop"
+PUBDESK="$C/users/Public/Desktop"
 MEDIA="$work/media"
 # The names setup.inf lists; rare enough not to meet anything of Wine's own.
 FILES=(vlm2core.dll vlm2ui.dll vlm2help.dat)
@@ -62,7 +63,8 @@ reset_prefix() {
     find "$C" -maxdepth 1 -iname "$name" -exec rm -rf {} +
   done
   for name in "${FILES[@]}"; do find "$SYS" -maxdepth 1 -iname "$name" -delete; done
-  find "$DESK" -maxdepth 1 -iname '*.lnk' -delete
+  find "$SYS" -maxdepth 1 \( -iname '~cp*.tmp' -o -iname '~old*.tmp' -o -iname '*.held' \) -delete
+  find "$DESK" "$PUBDESK" -maxdepth 1 -iname '*.lnk' -delete 2>/dev/null || true
 }
 
 # The steps that lead to the directories form; scenarios continue from there.
@@ -152,7 +154,7 @@ check() { :; }
 source "$scenario"
 
 make_media
-trap 'rm -f "$MEDIA/zip.hold"' EXIT # never leave an archive waiting after a failure
+trap 'rm -f "$MEDIA/zip.hold" "$SYS"/*.held' EXIT # never leave an archive or a holder waiting
 reset_prefix
 prepare
 steps >"$work/scenario.steps"

@@ -6,7 +6,9 @@
 #undef CopyFile  // a <windows.h> macro, not files::CopyFile
 
 #include "platform/textfile.h"
+#include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
+#include "tests/createdir_cases.h"
 #include "tests/win32/scratch.h"
 
 namespace win32test {
@@ -24,34 +26,54 @@ std::string BigContent() {
 }
 
 TEST_F(Files, CreateDirCodes) {
-  struct Case {
-    std::string path;
-    int code;
-  };
-  const Case cases[] = {
-      {"New", 0},
-      {"New", 75},             // exists
-      {"New\\Inner", 0},       // relative to the current directory
-      {dir_ + "Absolute", 0},  // absolute
-      {"Missing\\Leaf", 76},   // the parent must exist
-      {"Bad|Name", 76},        // not a valid name
-      {"Bad?Name", 76},
-  };
-  for (const Case& c : cases) {
+  Spit("plain", "x");
+  for (const createdir_cases::PathCase& c : createdir_cases::kPaths) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(files::CreateDir(c.path), c.code);
   }
-  Spit("plain", "x");
-  EXPECT_EQ(files::CreateDir("plain"), 75);  // a file of that name is in the way
-  EXPECT_EQ(List("."), (Names{"Absolute", "New", "plain"}));
+  EXPECT_EQ(files::CreateDir(dir_ + "Absolute"), err::kOk);
+  EXPECT_EQ(List("."), (Names{"Absolute", "CONSOLE", "New", "plain"}));
   EXPECT_EQ(List("New"), (Names{"Inner"}));
+}
+
+TEST(FileCodes, CreateDirFailures) {
+  using createdir_cases::Failure;
+  auto errorOf = [](Failure f) -> DWORD {
+    switch (f) {
+      case Failure::Exists:
+        return ERROR_ALREADY_EXISTS;
+      case Failure::AccessDenied:
+        return ERROR_ACCESS_DENIED;
+      case Failure::WriteProtected:
+        return ERROR_WRITE_PROTECT;
+      case Failure::DiskFull:
+        return ERROR_DISK_FULL;
+      case Failure::QuotaExceeded:
+        return 1295;  // ERROR_DISK_QUOTA_EXCEEDED
+      case Failure::DeviceError:
+        return ERROR_IO_DEVICE;
+      case Failure::TooManyLinks:
+        return ERROR_TOO_MANY_LINKS;
+      case Failure::MissingParent:
+        return ERROR_PATH_NOT_FOUND;
+      case Failure::BadName:
+        return ERROR_INVALID_NAME;
+      case Failure::NameTooLong:
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    return 0;
+  };
+  for (const createdir_cases::FailureCase& c : createdir_cases::kFailures) {
+    SCOPED_TRACE(static_cast<int>(c.failure));
+    EXPECT_EQ(win32::CreateDirCode(errorOf(c.failure)), c.code);
+  }
 }
 
 TEST_F(Files, CopyCreatesAndReplacesTargets) {
   const std::string big = BigContent();
   Spit("big.bin", big);
   Spit("small.bin", "small");
-  ASSERT_EQ(files::CreateDir("sys"), 0);
+  ASSERT_EQ(files::CreateDir("sys"), err::kOk);
 
   // Media on a CD is read-only and old; the copy keeps the date but stays replaceable.
   FILETIME old = {0x256D4000, 0x01BF53EB};  // 2000-01-01
@@ -60,14 +82,14 @@ TEST_F(Files, CopyCreatesAndReplacesTargets) {
   CloseHandle(h);
   ASSERT_TRUE(SetFileAttributesW(L"big.bin", FILE_ATTRIBUTE_READONLY));
 
-  EXPECT_EQ(files::CopyFile("big.bin", "sys\\x.dll"), 0);
+  EXPECT_EQ(files::CopyFile("big.bin", "sys\\x.dll"), err::kOk);
   WIN32_FILE_ATTRIBUTE_DATA copied;
   ASSERT_TRUE(GetFileAttributesExW(L"sys\\x.dll", GetFileExInfoStandard, &copied));
   EXPECT_EQ(CompareFileTime(&copied.ftLastWriteTime, &old), 0);
   EXPECT_FALSE(IsReadOnly("sys\\x.dll"));
   EXPECT_TRUE(Slurp("sys\\x.dll") == big) << "copied " << Slurp("sys\\x.dll").size() << " bytes";
   // A shorter source replaces the whole of a longer target.
-  EXPECT_EQ(files::CopyFile("small.bin", dir_ + "sys\\x.dll"), 0);
+  EXPECT_EQ(files::CopyFile("small.bin", dir_ + "sys\\x.dll"), err::kOk);
   EXPECT_EQ(Slurp("sys\\x.dll"), "small");
   // The source stays as it was, and nothing but the target appears.
   EXPECT_TRUE(Slurp("big.bin") == big);
@@ -76,48 +98,93 @@ TEST_F(Files, CopyCreatesAndReplacesTargets) {
 
 TEST_F(Files, RefusedCopyLeavesTargetAsItWas) {
   Spit("new.bin", "new");
-  ASSERT_EQ(files::CreateDir("sys"), 0);
-  ASSERT_EQ(files::CreateDir("sys\\adir"), 0);
+  ASSERT_EQ(files::CreateDir("sys"), err::kOk);
+  ASSERT_EQ(files::CreateDir("sys\\adir"), err::kOk);
   Spit("sys\\ro.dll", "old read-only");
   ASSERT_TRUE(SetFileAttributesW(L"sys\\ro.dll", FILE_ATTRIBUTE_READONLY));
-  Spit("sys\\locked.dll", "old locked");
   Spit("sys\\kept.dll", "old kept");
 
-  // Held open for reading by someone who lets nobody write or delete it meanwhile.
-  HANDLE lock = CreateFileW(L"sys\\locked.dll", GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  EXPECT_NE(files::CopyFile("new.bin", "sys\\locked.dll"), 0);
-  CloseHandle(lock);
-  EXPECT_EQ(Slurp("sys\\locked.dll"), "old locked");
-
-  EXPECT_EQ(files::CopyFile("new.bin", "sys\\ro.dll"), 75);
+  EXPECT_EQ(files::CopyFile("new.bin", "sys\\ro.dll"), err::kReadOnly);
   EXPECT_EQ(Slurp("sys\\ro.dll"), "old read-only");
   EXPECT_TRUE(IsReadOnly("sys\\ro.dll"));
 
-  EXPECT_EQ(files::CopyFile("none.bin", "sys\\kept.dll"), 53);
-  EXPECT_EQ(files::CopyFile("nodir\\none.bin", "sys\\kept.dll"), 76);
+  EXPECT_EQ(files::CopyFile("none.bin", "sys\\kept.dll"), err::kFileNotFound);
+  EXPECT_EQ(files::CopyFile("nodir\\none.bin", "sys\\kept.dll"), err::kPathNotFound);
   EXPECT_EQ(Slurp("sys\\kept.dll"), "old kept");
-  EXPECT_EQ(files::CopyFile("new.bin", "sys\\adir"), 75);
-  EXPECT_EQ(files::CopyFile("new.bin", "sys\\nodir\\x.dll"), 76);
-  EXPECT_EQ(files::CopyFile("sys", "sys\\fromdir.dll"), 75);  // a folder is no source
+  EXPECT_EQ(files::CopyFile("new.bin", "sys\\adir"), err::kPathFileAccess);
+  EXPECT_EQ(files::CopyFile("new.bin", "sys\\nodir\\x.dll"), err::kPathNotFound);
+  EXPECT_EQ(files::CopyFile("sys", "sys\\fromdir.dll"),
+            err::kPathFileAccess);  // a folder is no source
 
   // No temporary file is left behind by any of them.
-  EXPECT_EQ(List("sys"), (Names{"adir", "kept.dll", "locked.dll", "ro.dll"}));
+  EXPECT_EQ(List("sys"), (Names{"adir", "kept.dll", "ro.dll"}));
   EXPECT_EQ(List("sys\\adir"), Names{});
 }
 
+// The renames Windows carries out at its next start, as (from, to) pairs.
+using Renames = std::vector<std::pair<std::wstring, std::wstring>>;
+constexpr wchar_t kSessionManager[] = L"System\\CurrentControlSet\\Control\\Session Manager";
+
+Renames PendingRenames() {
+  Renames out;
+  DWORD size = 0;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kSessionManager, L"PendingFileRenameOperations",
+                   RRF_RT_REG_MULTI_SZ, nullptr, nullptr, &size) != ERROR_SUCCESS)
+    return out;
+  std::wstring data(size / sizeof(wchar_t), L'\0');
+  RegGetValueW(HKEY_LOCAL_MACHINE, kSessionManager, L"PendingFileRenameOperations",
+               RRF_RT_REG_MULTI_SZ, nullptr, data.data(), &size);
+  std::vector<std::wstring> strings;
+  for (const wchar_t* p = data.c_str(); *p || strings.size() % 2; p += wcslen(p) + 1)
+    strings.push_back(p);
+  for (std::size_t i = 0; i + 1 < strings.size(); i += 2)
+    out.push_back({strings[i], strings[i + 1]});
+  return out;
+}
+
+void ForgetPendingRenames() {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+    return;
+  RegDeleteValueW(key, L"PendingFileRenameOperations");
+  RegCloseKey(key);
+}
+
+// Held open by someone who lets nobody delete or rename it: the new file waits beside the
+// target, whole, and takes its place when Windows restarts.
+TEST_F(Files, TargetHeldOpenIsReplacedAtRestart) {
+  ForgetPendingRenames();
+  Spit("new.bin", "new");
+  ASSERT_EQ(files::CreateDir("sys"), err::kOk);
+  Spit("sys\\held.dll", "old held");
+  HANDLE held = CreateFileW(L"sys\\held.dll", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(files::CopyFile("new.bin", "sys\\held.dll"), err::kReplacedAtRestart);
+  CloseHandle(held);
+  EXPECT_EQ(Slurp("sys\\held.dll"), "old held");
+  const Names names = List("sys");
+  ASSERT_EQ(names.size(), 2u);
+  const std::string waiting = names[0] == "held.dll" ? names[1] : names[0];
+  EXPECT_EQ(Slurp("sys\\" + waiting), "new");
+  const Renames pending = PendingRenames();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].first, L"\\??\\" + win32::Wide(dir_ + "sys\\" + waiting));
+  EXPECT_EQ(pending[0].second, L"!\\??\\" + win32::Wide(dir_ + "sys\\held.dll"));
+  ForgetPendingRenames();
+}
+
 TEST_F(Files, OpenRefusesFoldersAndMissingFiles) {
-  ASSERT_EQ(files::CreateDir("folder"), 0);
+  ASSERT_EQ(files::CreateDir("folder"), err::kOk);
   struct Case {
     std::string path;
-    int code;
+    err::Code code;
   };
   const Case cases[] = {
-      {"folder", 75},
-      {dir_ + "folder", 75},
-      {"missing.txt", 53},
-      {"nodir\\missing.txt", 76},
+      {"folder", err::kPathFileAccess},
+      {dir_ + "folder", err::kPathFileAccess},
+      {"missing.txt", err::kFileNotFound},
+      {"nodir\\missing.txt", err::kPathNotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -129,17 +196,17 @@ TEST_F(Files, OpenRefusesFoldersAndMissingFiles) {
 
 TEST_F(Files, DeviceNamesAreBadPaths) {
   Spit("src.txt", "x");
-  ASSERT_EQ(files::CreateDir("sub"), 0);
+  ASSERT_EQ(files::CreateDir("sub"), err::kOk);
   for (const std::string name : {"nul", "CON", "aux.txt", "sub\\COM1", "sub\\lpt9.log", "PRN\\x"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(files::CreateDir(name), 76);
-    EXPECT_EQ(files::CopyFile("src.txt", name), 76);
+    EXPECT_EQ(files::CreateDir(name), err::kPathNotFound);
+    EXPECT_EQ(files::CopyFile("src.txt", name), err::kPathNotFound);
     files::InFile f;
-    EXPECT_EQ(f.Open(name), 76);
+    EXPECT_EQ(f.Open(name), err::kPathNotFound);
   }
   // Names merely starting like a device are ordinary.
-  EXPECT_EQ(files::CreateDir("CONSOLE"), 0);
-  EXPECT_EQ(files::CopyFile("src.txt", "sub\\COM10.txt"), 0);
+  EXPECT_EQ(files::CreateDir("CONSOLE"), err::kOk);
+  EXPECT_EQ(files::CopyFile("src.txt", "sub\\COM10.txt"), err::kOk);
   EXPECT_EQ(List("."), (Names{"CONSOLE", "src.txt", "sub"}));
   EXPECT_EQ(List("sub"), (Names{"COM10.txt"}));
 }
@@ -160,16 +227,16 @@ TEST_F(Files, ReadsLinesOfSystemCodePage) {
 
   Spit("eula.txt", "caf\xE9\r\n\x80 5\rthird\n\r\nlast");
   files::TextReader r;
-  ASSERT_EQ(r.Open("eula.txt"), 0);
+  ASSERT_EQ(r.Open("eula.txt"), err::kOk);
   Names lines;
   for (std::string line; !r.AtEnd();) {
-    ASSERT_EQ(r.ReadLine(line), 0);
+    ASSERT_EQ(r.ReadLine(line), err::kOk);
     lines.push_back(line);
   }
   EXPECT_EQ(lines, (Names{"caf" + eAcute, euro + " 5", "third", "", "last"}));
   std::string past;
-  EXPECT_EQ(r.ReadLine(past), 62);
-  EXPECT_EQ(r.Close(), 0);
+  EXPECT_EQ(r.ReadLine(past), err::kInputPastEnd);
+  EXPECT_EQ(r.Close(), err::kOk);
 }
 
 TEST_F(Files, NonAsciiNamesRoundTrip) {
@@ -178,19 +245,19 @@ TEST_F(Files, NonAsciiNamesRoundTrip) {
       "Gr\xC3\xBC\xC3\x9F"
       "e.txt";  // Grüße.txt
   Spit(file, "content");
-  ASSERT_EQ(files::CreateDir(folder), 0);
-  EXPECT_EQ(files::CreateDir(dir_ + folder), 75);
-  ASSERT_EQ(files::CopyFile(file, folder + "\\" + file), 0);
+  ASSERT_EQ(files::CreateDir(folder), err::kOk);
+  EXPECT_EQ(files::CreateDir(dir_ + folder), err::kPathFileAccess);
+  ASSERT_EQ(files::CopyFile(file, folder + "\\" + file), err::kOk);
   EXPECT_EQ(List("."), (Names{file, folder}));
   EXPECT_EQ(List(folder), (Names{file}));
 
   files::InFile in;
-  ASSERT_EQ(in.Open(dir_ + folder + "\\" + file), 0);
+  ASSERT_EQ(in.Open(dir_ + folder + "\\" + file), err::kOk);
   char buf[16];
   std::size_t got = 0;
-  ASSERT_EQ(in.Read(buf, sizeof buf, got), 0);
+  ASSERT_EQ(in.Read(buf, sizeof buf, got), err::kOk);
   EXPECT_EQ(std::string(buf, got), "content");
-  ASSERT_EQ(in.Read(buf, sizeof buf, got), 0);
+  ASSERT_EQ(in.Read(buf, sizeof buf, got), err::kOk);
   EXPECT_EQ(got, 0u);
 }
 

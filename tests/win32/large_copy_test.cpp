@@ -17,7 +17,7 @@ TEST_F(LargeCopy, ManyChunksArriveExactly) {
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7919 >> 11);
   Spit("big.dll", big);
   Spit("target.dll", "old");
-  ASSERT_EQ(files::CopyFile("big.dll", dir_ + "target.dll"), 0);
+  ASSERT_EQ(files::CopyFile("big.dll", dir_ + "target.dll"), err::kOk);
   EXPECT_TRUE(Slurp("target.dll") == big);
 }
 

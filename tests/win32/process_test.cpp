@@ -46,7 +46,7 @@ TEST_F(Process, StartsProgramOfCurrentFolderWithCommandLineAsGiven) {
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
     DeleteFileW(L"cmdline.txt");
-    ASSERT_EQ(process::StartFromCurrentDir("zip", line), 0);
+    ASSERT_EQ(process::StartFromCurrentDir("zip", line), err::kOk);
     EXPECT_EQ(RecordedCommandLine(), line);
   }
 }
@@ -65,8 +65,9 @@ TEST_F(Process, IgnoresProgramsOutsideCurrentFolder) {
   ASSERT_NE(SearchPathW(nullptr, L"zip.exe", nullptr, MAX_PATH, found, nullptr), 0u)
       << "the decoy must be reachable by a search";
 
-  EXPECT_EQ(process::StartFromCurrentDir("zip", "zip C:\\Some Dir\\ -directories"), 53);
-  EXPECT_EQ(process::StartFromCurrentDir("nosuch", "nosuch"), 53);
+  EXPECT_EQ(process::StartFromCurrentDir("zip", "zip C:\\Some Dir\\ -directories"),
+            err::kFileNotFound);
+  EXPECT_EQ(process::StartFromCurrentDir("nosuch", "nosuch"), err::kFileNotFound);
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 //   click CAPTION BUTTON           expect-enabled CAPTION BUTTON  expect-disabled ...
 //   settext CAPTION edit#N TEXT    type CAPTION edit#N TEXT
 //   expect-text CAPTION edit#N|static#N|any-static TEXT
-//   expect-message CAPTION PROMPT [BUTTONS]   answer BUTTON
-//   close CAPTION (the close box)  expect-exit
+//   expect-message CAPTION PROMPT [BUTTONS]   answer BUTTON   (PROMPT "*": any prompt)
+//   close CAPTION (the close box)  expect-exit   screenshot FILE.bmp (the whole screen)
 #include <windows.h>
 
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "screenshot.h"
 #include "script.h"
 #include "winfind.h"
 
@@ -232,7 +233,8 @@ void Driver::Run(const Step& s) {
         }
         why = "message box \"" + s.args[0] + "\" says \"" + Visible(prompt) + "\" with buttons " +
               buttons;
-        if (prompt == s.args[1] && (s.args.size() < 3 || buttons == s.args[2])) {
+        if ((s.args[1] == "*" || prompt == s.args[1]) &&
+            (s.args.size() < 3 || buttons == s.args[2])) {
           messageBox_ = box;
           return true;
         }
@@ -255,6 +257,10 @@ void Driver::Run(const Step& s) {
     Await([&](std::string& why) { return (top = Window(s.args[0], why)) != nullptr; });
     PostMessageW(top, WM_CLOSE, 0, 0);
     WaitClosed(top);
+  } else if (verb == "screenshot") {
+    Arity(s, 1);
+    Sleep(300);  // let the last window finish drawing
+    if (std::string why = SaveScreen(Wide(s.args[0])); !why.empty()) throw Failure{why};
   } else if (verb == "expect-exit") {
     Arity(s, 0);
     Await(

@@ -1,0 +1,9 @@
+# A program that goes on the media: stripped, with its debug information kept beside the build
+# in <program>.debug, which the stripped file names so a debugger finds it.
+function(ship_stripped target)
+  set(file $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
+    VERBATIM)
+endfunction()

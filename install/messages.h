@@ -1,0 +1,27 @@
+#pragma once
+// The install's fixed texts, written once for the windows and the reports.
+#include <string>
+
+#include "install/prompts.h"
+
+namespace MODULE11::messages {
+
+inline constexpr char kLineBreak = '\r';  // between the lines of one message
+
+inline constexpr const char* kFillSystemDir = "Please Fill In The Windows System Directory!!!";
+inline constexpr const char* kFillDest = "Please Fill In The Destination Directory!!!";
+inline constexpr const char* kConfirmCaption = "Confirmation";
+inline constexpr const char* kBadDirCaption = "Cannot install!";
+inline constexpr const char* kIncompleteCaption = "Setup Incomplete";
+inline constexpr const char* kDefaultSystemDir = "C:\\Windows\\System\\";
+// What dest shows after a refused directory: always this, whatever setup.inf says.
+inline constexpr const char* kFixedInstallDir = "C:\\Vellmar2\\";
+
+std::string Confirmation(const std::string& systemDir, const std::string& installDir);
+std::string BadDirectory();
+std::string ArchiveNotice();
+std::string FileExists(const std::string& source);
+// "Setup Complete!!!", or the steps that failed.
+std::string FinalReport(const Report& report);
+
+}  // namespace MODULE11::messages

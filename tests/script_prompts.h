@@ -1,0 +1,36 @@
+#pragma once
+// Answers the install's questions from a script and keeps what it was asked, for tests that
+// run the install steps with no window at all.
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "install/prompts.h"
+
+namespace testing_support {
+
+class ScriptPrompts : public MODULE11::Prompts {
+ public:
+  bool confirm = true;
+  std::deque<MODULE11::Overwrite> overwrites;  // one per present file, in order
+  std::vector<std::string> asked;              // every prompt, in order
+  std::vector<MODULE11::Report> reports;
+
+  bool ConfirmDirectories(const std::string& prompt) override {
+    asked.push_back(prompt);
+    return confirm;
+  }
+  MODULE11::Overwrite AskOverwrite(const std::string& message, const std::string&,
+                                   const std::string&) override {
+    asked.push_back(message);
+    if (overwrites.empty()) throw std::logic_error("unexpected overwrite question: " + message);
+    MODULE11::Overwrite answer = overwrites.front();
+    overwrites.pop_front();
+    return answer;
+  }
+  void ArchiveNotice(const std::string& prompt) override { asked.push_back(prompt); }
+  void FinalReport(const MODULE11::Report& report) override { reports.push_back(report); }
+};
+
+}  // namespace testing_support

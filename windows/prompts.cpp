@@ -1,0 +1,29 @@
+#include "windows/prompts.h"
+
+#include "install/messages.h"
+#include "platform/ui.h"
+#include "windows/fileexists.h"
+
+namespace windows {
+
+namespace messages = MODULE11::messages;
+
+bool WindowPrompts::ConfirmDirectories(const std::string& prompt) {
+  return ui::MsgBox(prompt, ui::Buttons::YesNo, messages::kConfirmCaption) == ui::Answer::Yes;
+}
+
+MODULE11::Overwrite WindowPrompts::AskOverwrite(const std::string& message, const std::string&,
+                                                const std::string&) {
+  return ShowFileExists(message);
+}
+
+void WindowPrompts::ArchiveNotice(const std::string& prompt) {
+  ui::MsgBox(prompt);
+}
+
+void WindowPrompts::FinalReport(const MODULE11::Report& report) {
+  ui::MsgBox(messages::FinalReport(report), ui::Buttons::OK,
+             report.Complete() ? "" : messages::kIncompleteCaption);
+}
+
+}  // namespace windows
