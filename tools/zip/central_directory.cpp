@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/utf8.h"
 #include "platform/winnames.h"
 
 namespace vzip {
@@ -100,19 +101,6 @@ constexpr char16_t kCp437High[128] = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-void PutUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool IsUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -136,7 +124,7 @@ std::string DecodeName(std::string_view raw, bool utf8Flag, bool& ok) {
   std::string out;
   for (char ch : raw) {
     unsigned char c = static_cast<unsigned char>(ch);
-    PutUtf8(out, c < 0x80 ? c : kCp437High[c - 0x80]);
+    utf8::Append(out, c < 0x80 ? c : kCp437High[c - 0x80]);
   }
   return out;
 }
