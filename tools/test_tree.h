@@ -1,5 +1,8 @@
 #pragma once
-// Folder trees for the tools' tests: write files, read a whole tree back.
+// Folder trees for the tools' tests: a scratch folder, write files, read a whole tree back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +13,17 @@ namespace testtree {
 
 // relative path ('/' between folders) -> content; folders end in '/' with empty content.
 using Tree = std::map<std::string, std::string>;
+
+// An empty folder for the running test, named after it and this process.
+inline std::filesystem::path Scratch(const std::string& stem) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() /
+      (stem + "-" + std::to_string(getpid()) + "-" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
 
 inline std::string Slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

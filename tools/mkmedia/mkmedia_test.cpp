@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -34,10 +33,7 @@ const Tree kProduct = {{"Ünïcödé/", ""},
 class MkMedia : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("mkmedia-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = testtree::Scratch("mkmedia");
     testtree::Make(root_ / "product", kProduct);
     Put(root_ / "sys/velrt20.dll", "MZ runtime");
     Put(root_ / "sys/velgfx20.dll", "MZ graphics");
@@ -103,6 +99,15 @@ TEST_F(MkMedia, WritesACompleteMediaWhoseArchiveGivesBackTheProduct) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+void AddSystemFile(MediaInput& in, const fs::path& root, const std::string& name) {
+  Put(root / "sys" / name, "x");
+  in.systemFiles.push_back((root / "sys" / name).string());
+}
+
+std::function<void(MediaInput&, const fs::path&)> WithSystemFile(std::string name) {
+  return [name](MediaInput& in, const fs::path& root) { AddSystemFile(in, root, name); };
+}
+
 struct Refusal {
   const char* what;
   std::function<void(MediaInput&, const fs::path& root)> spoil;
@@ -113,42 +118,14 @@ TEST_F(MkMedia, RefusesWhatSetupWouldRefuseOrMisreadAndLeavesNoMedia) {
   const Refusal cases[] = {
       {"52 system files",
        [](MediaInput& in, const fs::path& root) {
-         for (int i = 0; i < 50; ++i) {
-           Put(root / "sys" / ("f" + std::to_string(i) + ".dll"), "x");
-           in.systemFiles.push_back((root / "sys" / ("f" + std::to_string(i) + ".dll")).string());
-         }
+         for (int i = 0; i < 50; ++i) AddSystemFile(in, root, "f" + std::to_string(i) + ".dll");
        },
        "at most 51"},
-      {"device name",
-       [](MediaInput& in, const fs::path& root) {
-         Put(root / "sys/con.dll", "x");
-         in.systemFiles.push_back((root / "sys/con.dll").string());
-       },
-       "\"con.dll\" is not a plain"},
-      {"name with a colon",
-       [](MediaInput& in, const fs::path& root) {
-         Put(root / "sys/a:b.dll", "x");
-         in.systemFiles.push_back((root / "sys/a:b.dll").string());
-       },
-       "\"a:b.dll\" is not a plain"},
-      {"trailing dot",
-       [](MediaInput& in, const fs::path& root) {
-         Put(root / "sys/lib.", "x");
-         in.systemFiles.push_back((root / "sys/lib.").string());
-       },
-       "\"lib.\" is not a plain"},
-      {"name outside the code page",
-       [](MediaInput& in, const fs::path& root) {
-         Put(root / "sys/日本.dll", "x");
-         in.systemFiles.push_back((root / "sys/日本.dll").string());
-       },
-       "not a plain"},
-      {"name the media uses",
-       [](MediaInput& in, const fs::path& root) {
-         Put(root / "sys/SETUP.EXE", "x");
-         in.systemFiles.push_back((root / "sys/SETUP.EXE").string());
-       },
-       "used twice or by the media"},
+      {"device name", WithSystemFile("con.dll"), "\"con.dll\" is not a plain"},
+      {"name with a colon", WithSystemFile("a:b.dll"), "\"a:b.dll\" is not a plain"},
+      {"trailing dot", WithSystemFile("lib."), "\"lib.\" is not a plain"},
+      {"name outside the code page", WithSystemFile("日本.dll"), "not a plain"},
+      {"name the media uses", WithSystemFile("SETUP.EXE"), "used twice or by the media"},
       {"missing system file",
        [](MediaInput& in, const fs::path& root) {
          in.systemFiles.push_back((root / "sys/gone.dll").string());
