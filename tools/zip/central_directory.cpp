@@ -31,7 +31,7 @@ struct Fields {
   std::size_t pos = 0;
   bool bad = false;
 
-  std::uint64_t Le(int n) {
+  std::uint64_t Le(int n) {  // n <= 8
     if (bad || size - pos < static_cast<std::size_t>(n)) {
       bad = true;
       return 0;
@@ -191,7 +191,7 @@ bool FindEnd(Source& source, EndRecord& end, std::string& error) {
     if (!source.ReadAt(recordAt, rec, sizeof rec)) break;
     Fields r{rec, sizeof rec};
     if (r.Le(4) != kEnd64Sig) break;
-    r.Le(8 + 2 + 2 + 4 + 4);  // record size, versions, disk numbers
+    r.Take(8 + 2 + 2 + 4 + 4);  // record size, versions, disk numbers
     std::uint64_t here64 = r.Le(8), count64 = r.Le(8);
     end.dirSize = r.Le(8);
     end.dirOffset = r.Le(8);
@@ -372,7 +372,7 @@ bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart
   f.Le(2);
   std::uint16_t flags = static_cast<std::uint16_t>(f.Le(2));
   std::uint16_t method = static_cast<std::uint16_t>(f.Le(2));
-  f.Le(4 + 4 + 4 + 4);  // time, date, CRC and sizes; the central directory's count
+  f.Take(4 + 4 + 4 + 4);  // time, date, CRC and sizes: the central directory counts
   std::uint64_t nameLen = f.Le(2), extraLen = f.Le(2);
   if (method != entry.method || (flags & 0x0041)) return false;
   dataStart = entry.localHeader + kLocalSize + nameLen + extraLen;
