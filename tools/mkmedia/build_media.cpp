@@ -34,9 +34,10 @@ bool Spit(const fs::path& p, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
-bool Tool(const std::vector<std::string>& argv, const std::string& cwd, std::string& error) {
+bool Tool(const std::vector<std::string>& argv, const std::string& cwd, std::string& error,
+          const std::string& input = {}) {
   std::string output;
-  int rc = RunTool(argv, cwd, output);
+  int rc = RunTool(argv, cwd, output, input);
   if (rc == 0) return true;
   error = argv[0] +
           (rc < 0 ? " could not be started (is it installed?)"
@@ -63,6 +64,8 @@ bool MakeArchive(const MediaInput& in, const fs::path& stage, std::string& error
   // Paths in the archive are relative to the product folder, folders included (so empty
   // ones survive); -X leaves out Unix owners and permissions.
   if (!Tool({"zip", "-q", "-r", "-9", "-X", zip.string(), "."}, in.product, error)) return false;
+  // The archive's comment is the title zip.exe shows in its caption.
+  if (!Tool({"zip", "-q", "-z", zip.string()}, {}, error, in.title)) return false;
   std::string stub, archive;
   if (!Slurp(in.zipStub, stub) || !Slurp(zip, archive) || !Spit(exe, stub + archive)) {
     error = "Cannot write " + exe.string() + ".";

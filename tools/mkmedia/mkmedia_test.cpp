@@ -86,6 +86,11 @@ TEST_F(MkMedia, WritesACompleteMediaWhoseArchiveGivesBackTheProduct) {
   EXPECT_EQ(link->target, "C:\\Vellmar2\\bin\\app.exe");
   EXPECT_EQ(link->workingDir, "C:\\Vellmar2\\bin");
   EXPECT_EQ(media["zip.exe"].substr(0, 7), "MZ stub");
+  {
+    int fd = open((out_ / "zip.exe").c_str(), O_RDONLY);
+    vzip::FileSource archive(fd);
+    EXPECT_EQ(vzip::ReadComment(archive), in_.title);  // zip.exe's caption
+  }
   EXPECT_EQ(std::system(("7z t '" + (out_ / "zip.exe").string() + "' >/dev/null").c_str()), 0);
 
   // The round trip: what zip.exe writes is the product, byte for byte, folders and all.

@@ -147,6 +147,7 @@ bool IsLink(std::uint16_t madeBy, std::uint32_t external) {
 struct EndRecord {
   std::uint64_t count = 0, dirSize = 0, dirOffset = 0;
   std::uint64_t dirEnd = 0;  // where the central directory should end in the file
+  std::string comment;       // the archive's, as stored
 };
 
 // Finds the end record (and its ZIP64 twin) near the end of the file.
@@ -170,7 +171,7 @@ bool FindEnd(Source& source, EndRecord& end, std::string& error) {
       error = "The archive is split into parts; this program reads whole archives only.";
       return false;
     }
-    end = {count, dirSize, dirOffset, tailStart + at};
+    end = {count, dirSize, dirOffset, tailStart + at, tail.substr(at + kEndSize, comment)};
     const bool wide = count == 0xFFFF || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF;
     if (!wide || tailStart + at < kLocator64Size) return true;
     // ZIP64: the locator sits right before the end record and points at the wider record.
@@ -360,6 +361,15 @@ Catalog ReadCatalog(Source& source) {
       return fail(Problem::kRefused,
                   "The archive uses the name \"" + f + "\" for a file and for a folder.");
   return c;
+}
+
+std::string ReadComment(Source& source) {
+  EndRecord end;
+  std::string why;
+  if (!FindEnd(source, end, why)) return {};
+  bool utf8 = true;
+  std::string text = DecodeName(end.comment, false, utf8);
+  return utf8 ? text : std::string();
 }
 
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,

@@ -58,6 +58,10 @@ struct Catalog {
 // only stored or deflated data.
 Catalog ReadCatalog(Source& source);
 
+// The archive's comment as UTF-8 (mkmedia writes the product's title there); empty when it
+// has none or the end record cannot be found.
+std::string ReadComment(Source& source);
+
 // Checks the entry's local header and gives where its data starts; false with a sentence.
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,
                 std::uint64_t& dataStart, std::string& error);

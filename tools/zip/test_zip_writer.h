@@ -64,8 +64,9 @@ inline std::uint32_t Crc(const std::string& s) {
 
 // stub: bytes in front. fixOffsets: offsets count from the file's start (as after zip -A),
 // else from the archive's. zip64End: ZIP64 end records with 0xFFFF... in the classic one.
+// comment: the archive's comment.
 inline Built Build(const std::vector<Item>& items, const std::string& stub = "",
-                   bool fixOffsets = true, bool zip64End = false) {
+                   bool fixOffsets = true, bool zip64End = false, const std::string& comment = "") {
   Built b;
   b.bytes = stub;
   const std::size_t base = fixOffsets ? 0 : stub.size();
@@ -144,7 +145,8 @@ inline Built Build(const std::vector<Item>& items, const std::string& stub = "",
   Le(b.bytes, zip64End ? 0xFFFF : items.size(), 2);
   Le(b.bytes, zip64End ? 0xFFFFFFFF : dir.size(), 4);
   Le(b.bytes, zip64End ? 0xFFFFFFFF : dirOffset, 4);
-  Le(b.bytes, 0, 2);
+  Le(b.bytes, comment.size(), 2);
+  b.bytes += comment;
   return b;
 }
 

@@ -22,7 +22,8 @@ namespace {
 using win32::Utf8;
 using win32::Wide;
 
-constexpr wchar_t kTitle[] = L"Vellmar Development System 2.0 - Archive";
+// The window's caption: the product's title from the archive's comment, then this.
+constexpr wchar_t kCaptionTail[] = L"Archive";
 constexpr UINT kProgressMsg = WM_APP + 1;  // wParam: per mille of the bytes done
 constexpr int kBarRange = 1000;
 constexpr UINT kDoneMsg = WM_APP + 2;
@@ -175,6 +176,7 @@ class SelfSource : public vzip::Source {
 };
 
 struct App {
+  std::wstring caption = kCaptionTail;
   HWND window = nullptr, fileLabel = nullptr, bar = nullptr;
   vzip::Options options;
   SelfSource archive;
@@ -227,7 +229,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       app.worker.join();
       app.running = false;
       if (app.outcome.code != vzip::kExitSuccess) {
-        MessageBoxW(hwnd, Wide(app.outcome.message).c_str(), kTitle, MB_OK | MB_ICONERROR);
+        MessageBoxW(hwnd, Wide(app.outcome.message).c_str(), app.caption.c_str(),
+                    MB_OK | MB_ICONERROR);
         DestroyWindow(hwnd);
       } else {
         SetTimer(hwnd, kCloseTimer, 1000, nullptr);  // let the user see the full bar
@@ -261,14 +264,17 @@ HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, i
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  if (!app.archive.Open()) {
+    MessageBoxW(nullptr, L"The archive cannot read its own file.", kCaptionTail,
+                MB_OK | MB_ICONERROR);
+    return vzip::kExitDamagedArchive;
+  }
+  if (std::string title = vzip::ReadComment(app.archive); !title.empty())
+    app.caption = Wide(title) + L" - " + kCaptionTail;
   std::string error;
   if (!vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error)) {
-    MessageBoxW(nullptr, Wide(error).c_str(), kTitle, MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, Wide(error).c_str(), app.caption.c_str(), MB_OK | MB_ICONERROR);
     return vzip::kExitBadCommandLine;
-  }
-  if (!app.archive.Open()) {
-    MessageBoxW(nullptr, L"The archive cannot read its own file.", kTitle, MB_OK | MB_ICONERROR);
-    return vzip::kExitDamagedArchive;
   }
 
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
@@ -288,7 +294,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   AdjustWindowRect(&r, style, FALSE);
   int w = r.right - r.left, h = r.bottom - r.top;
   app.window = CreateWindowExW(
-      0, wc.lpszClassName, kTitle, style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+      0, wc.lpszClassName, app.caption.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
       (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
   if (!app.window) {  // no window to show progress in: extract all the same
     Work();

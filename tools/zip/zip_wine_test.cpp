@@ -119,9 +119,11 @@ class ZipExe : public ::testing::Test {
       Found f{pi.dwProcessId, nullptr};
       EnumWindows(FindBox, reinterpret_cast<LPARAM>(&f));
       if (f.box) {
-        wchar_t text[2048] = {};
+        wchar_t text[2048] = {}, caption[256] = {};
         GetDlgItemTextW(f.box, 0xFFFF, text, 2048);
+        GetWindowTextW(f.box, caption, 256);
         message_ = text;
+        caption_ = caption;
         PostMessageW(f.box, WM_COMMAND, IDOK, 0);
       }
     }
@@ -135,7 +137,7 @@ class ZipExe : public ::testing::Test {
   }
 
   std::string stub_;
-  std::wstring root_, target_, message_;
+  std::wstring root_, target_, message_, caption_;
 };
 
 const std::vector<Item> kProduct = {{"bin/vellmar.exe", "MZ vellmar"},
@@ -185,11 +187,12 @@ TEST_F(ZipExe, CutShortArchiveWritesNothingAndSaysSo) {
 }
 
 TEST_F(ZipExe, DamagedEntryIsNamedAndNothingHalfWrittenStays) {
-  ziptest::Built b = ziptest::Build(kProduct, stub_);
+  ziptest::Built b = ziptest::Build(kProduct, stub_, true, false, "Dorvel Studio 3");
   b.bytes[b.dataStart[1] + 5] ^= 0x21;
   Spit(root_ + L"zip.exe", b.bytes);
   EXPECT_EQ(Run(L" -directories -overwrite"), static_cast<DWORD>(vzip::kExitDamagedArchive));
   EXPECT_NE(message_.find(L"doc/readme.txt"), std::wstring::npos) << message_;
+  EXPECT_EQ(caption_, L"Dorvel Studio 3 - Archive");  // the product's title from the comment
   EXPECT_EQ(Slurp(target_ + L"bin\\vellmar.exe"), "MZ vellmar");
   EXPECT_EQ(Names(target_ + L"doc\\"), std::vector<std::wstring>{});  // no temporary file
   EXPECT_FALSE(Exists(target_ + L"top.txt"));
