@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/posix/pathmap.h"
+#include "platform/utf8.h"
 
 namespace files {
 
@@ -155,17 +156,7 @@ std::string DecodeCodePage(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char b : bytes) {
-    char32_t c = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    utf8::Append(out, (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b);
   }
   return out;
 }

@@ -1,6 +1,12 @@
 #include "tools/zip/extract.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <set>
+#include <vector>
+
+#include "tools/zip/commit_queue.h"
 
 namespace vzip {
 namespace {
@@ -72,6 +78,84 @@ std::string MakeDirs(Disk& disk, const std::string& path) {
   return {};
 }
 
+constexpr std::size_t kChunk = 256 * 1024;
+
+std::string Damaged(const Entry& e, std::string_view what) {
+  return "The archive is damaged: the entry \"" + e.name + "\" " + std::string(what) +
+         ".\r\nThe files before it are in place; it and the files after it were not written.";
+}
+
+// Moves one entry's data from the archive into file, inflating it when it is deflated, and
+// checks its size and CRC-32 on the way. report(bytes of this entry so far) may stop it.
+ExitCode CopyData(Source& archive, const Entry& e, std::uint64_t start, OutFile& file,
+                  std::vector<char>& in, std::vector<char>& out,
+                  const std::function<bool(std::uint64_t)>& report, std::string& why) {
+  z_stream z{};
+  if (e.method == 8 && inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+    why = "Out of memory.";
+    return kExitWriteFailed;
+  }
+  struct End {
+    z_stream* z;
+    bool on;
+    ~End() {
+      if (on) inflateEnd(z);
+    }
+  } end{&z, e.method == 8};
+  std::uint64_t left = e.packedSize, produced = 0;
+  uLong crc = crc32(0, nullptr, 0);
+  auto take = [&](std::size_t n) {
+    bool ok = archive.ReadAt(start, in.data(), n);
+    start += n;
+    left -= n;
+    return ok;
+  };
+  auto deliver = [&](const char* data, std::size_t n) {
+    produced += n;
+    if (produced > e.size) {
+      why = Damaged(e, "holds more data than its size says");
+      return kExitDamagedArchive;
+    }
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n));
+    if (std::string w = file.Write(data, n); !w.empty()) {
+      why = w;
+      return kExitWriteFailed;
+    }
+    if (report && !report(produced)) return kExitStopped;
+    return kExitSuccess;
+  };
+  const std::string cutShort = Damaged(e, "is cut short");
+  if (e.method == 0) {
+    while (left > 0) {
+      std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
+      if (!take(n)) return why = cutShort, kExitDamagedArchive;
+      if (ExitCode c = deliver(in.data(), n); c != kExitSuccess) return c;
+    }
+  } else {
+    for (int r = Z_OK; r != Z_STREAM_END;) {
+      if (z.avail_in == 0 && left > 0) {
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, kChunk));
+        if (!take(n)) return why = cutShort, kExitDamagedArchive;
+        z.next_in = reinterpret_cast<Bytef*>(in.data());
+        z.avail_in = static_cast<uInt>(n);
+      }
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      r = inflate(&z, Z_NO_FLUSH);
+      if (r != Z_OK && r != Z_STREAM_END && !(r == Z_BUF_ERROR && left > 0))
+        return why = r == Z_BUF_ERROR ? cutShort : Damaged(e, "does not inflate"),
+               kExitDamagedArchive;
+      if (ExitCode c = deliver(out.data(), out.size() - z.avail_out); c != kExitSuccess) return c;
+    }
+    if (z.avail_in != 0 || left != 0)
+      return why = Damaged(e, "is longer than its compressed data"), kExitDamagedArchive;
+  }
+  if (produced != e.size)
+    return why = Damaged(e, "is shorter than its size says"), kExitDamagedArchive;
+  if (crc != e.crc) return why = Damaged(e, "does not match its CRC-32"), kExitDamagedArchive;
+  return kExitSuccess;
+}
+
 }  // namespace
 
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error) {
@@ -95,61 +179,96 @@ bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& e
   return true;
 }
 
-std::vector<Step> Plan(const std::vector<Entry>& entries, const Options& options) {
-  std::vector<Step> steps;
-  for (const Entry& e : entries) {
-    std::string path = e.name;
-    if (options.directories) {
-      for (char& c : path)
-        if (c == '/') c = '\\';
-    } else {
-      path = path.substr(path.find_last_of('/') + 1);  // npos + 1 == 0
-    }
-    steps.push_back({path, &e});
+std::string PlacedName(const Entry& entry, const Options& options) {
+  if (!options.directories) {
+    if (entry.isFolder) return {};
+    return entry.name.substr(entry.name.find_last_of('/') + 1);  // npos + 1 == 0
   }
-  return steps;
+  std::string path = entry.name;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
 }
 
-Outcome Extract(std::string_view image, const Options& options, Disk& disk,
-                const Progress& progress) {
+CivilTime DosTime(const Entry& e) {
+  return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
+          e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
+}
+
+Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progress& progress) {
   Outcome out;
-  ReadResult archive = ReadArchive(image);
-  if (!archive.ok) {
-    out.message = archive.error + "\r\nNothing was written.";
+  auto fail = [&out](ExitCode code, std::string message) {
+    out.code = code;
+    out.message = std::move(message);
+  };
+  Catalog catalog = ReadCatalog(archive);
+  if (catalog.problem != Problem::kNone) {
+    fail(catalog.problem == Problem::kRefused ? kExitRefusedEntry : kExitDamagedArchive,
+         catalog.error + "\r\nNothing was written.");
     return out;
   }
-  std::string target = TrimTarget(options.target);
+  const std::string target = TrimTarget(options.target);
   if (std::string why = MakeDirs(disk, target); !why.empty()) {
-    out.message = why;
+    fail(kExitWriteFailed, why);
     return out;
   }
-  std::vector<Step> steps = Plan(archive.entries, options);
+
+  std::vector<char> in(kChunk), inflated(kChunk);
+  const std::uint64_t total = catalog.totalSize;
+  std::uint64_t done = 0;
   std::set<std::string> made;
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    if (progress && !progress(steps[i].path, i, steps.size())) {
-      out.message = "Extraction was stopped; the remaining files were not written.";
-      return out;
-    }
-    std::string full = Join(target, steps[i].path);
-    std::string folder = Parent(full);
-    if (options.directories && made.insert(folder).second) {
+  CommitQueue queue;
+  const std::string notWritten =
+      "\r\nThe files before it are in place; it and the files after it were not written.";
+  for (const Entry& e : catalog.entries) {
+    const std::string placed = PlacedName(e, options);
+    if (placed.empty()) continue;
+    const std::string full = Join(target, placed);
+    const std::string folder = e.isFolder ? full : Parent(full);
+    if ((options.directories || e.isFolder) && made.insert(folder).second) {
       if (std::string why = MakeDirs(disk, folder); !why.empty()) {
-        out.message = why;
-        return out;
+        fail(kExitWriteFailed, why);
+        break;
       }
+    }
+    if (e.isFolder) continue;
+    if (progress && !progress(placed, done, total)) {
+      fail(kExitStopped,
+           "Extraction was stopped; " + placed + " and the files after it were not written.");
+      break;
     }
     if (!options.overwrite && disk.Exists(full)) {
       ++out.kept;
+      done += e.size;
       continue;
     }
-    if (std::string why = disk.WriteFile(full, steps[i].entry->data); !why.empty()) {
-      out.message = "Cannot write the file " + full + "\r\n" + why;
-      return out;
+    std::uint64_t dataStart = 0;
+    std::string why;
+    if (!LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
+      fail(kExitDamagedArchive, why + notWritten);
+      break;
     }
+    std::unique_ptr<OutFile> file = disk.Create(full, why);
+    if (!file) {
+      fail(kExitWriteFailed, "Cannot write the file " + full + "\r\n" + why);
+      break;
+    }
+    auto report = [&](std::uint64_t n) { return !progress || progress(placed, done + n, total); };
+    ExitCode code = CopyData(archive, e, dataStart, *file, in, inflated, report, why);
+    if (code == kExitWriteFailed) why = "Cannot write the file " + full + "\r\n" + why;
+    if (code == kExitStopped)
+      why = "Extraction was stopped; " + placed + " and the files after it were not written.";
+    if (code != kExitSuccess) {
+      fail(code, why);
+      break;
+    }
+    if (!queue.Push(std::move(file), e, full)) break;  // a placement failed: Finish says which
+    done += e.size;
     ++out.written;
   }
-  if (progress) progress({}, steps.size(), steps.size());
-  out.ok = true;
+  // Everything handed over is placed (or failed) before the outcome is told.
+  if (std::string why = queue.Finish(); !why.empty() && out.code == kExitSuccess)
+    fail(kExitWriteFailed, "Cannot write the file " + why);
+  if (out.code == kExitSuccess && progress) progress({}, total, total);
   return out;
 }
 

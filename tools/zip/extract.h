@@ -1,13 +1,16 @@
 #pragma once
 // What the archive program does, without any operating-system call: read its command line,
-// check the archive, decide where each file goes and drive a Disk to write it.
-#include <cstddef>
+// check the archive's table of contents, decide where each entry goes, then inflate each file
+// through a Disk into a temporary file that is placed only once its size and CRC-32 match.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "tools/zip/archive.h"
+#include "tools/zip/central_directory.h"
+#include "tools/zip/exit_codes.h"
 
 namespace vzip {
 
@@ -22,6 +25,17 @@ struct Options {
 // "C:\My Dir\" works). Switch words are case-insensitive. False with a message on misuse.
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error);
 
+// A file being written: it lands under its name only through Commit; destroyed before that,
+// it leaves nothing behind.
+class OutFile {
+ public:
+  virtual ~OutFile() = default;
+  virtual std::string Write(const char* data, std::size_t size) = 0;
+  // Flushes the data, stamps the modification time and moves the file into place (an
+  // existing file is replaced in one step).
+  virtual std::string Commit(const Entry& stamp) = 0;
+};
+
 // The file operations the extraction needs. Paths are joined with '\'. Each operation
 // returns an empty text on success, else a short reason for the user.
 class Disk {
@@ -30,31 +44,37 @@ class Disk {
   virtual bool IsDir(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
   virtual std::string MakeDir(const std::string& path) = 0;  // one level
-  // Writes the whole file or nothing: an existing file is replaced in one step.
-  virtual std::string WriteFile(const std::string& path, std::string_view data) = 0;
+  // A temporary file in the folder of path, to become path on Commit.
+  virtual std::unique_ptr<OutFile> Create(const std::string& path, std::string& error) = 0;
 };
 
-// Where one entry goes, relative to the target ('\' between folders).
-struct Step {
-  std::string path;
-  const Entry* entry;
+// Where an entry goes relative to the target ('\' between folders): its whole name with
+// -directories, else its last component; empty for a folder entry without -directories.
+std::string PlacedName(const Entry& entry, const Options& options);
+
+// An entry's DOS date and time (local time, in 2-second steps) as calendar fields; the Disk
+// converts them, or uses the entry's own UTC timestamp when it carries one.
+struct CivilTime {
+  int year, month, day, hour, minute, second;
 };
-std::vector<Step> Plan(const std::vector<Entry>& entries, const Options& options);
+CivilTime DosTime(const Entry& entry);
 
 struct Outcome {
-  bool ok = false;
+  ExitCode code = kExitSuccess;
   std::string message;  // why it failed, for a message box
   std::size_t written = 0;
   std::size_t kept = 0;  // present already and left alone (no -overwrite)
 };
 
-// Called before each file ("bin\x.exe", index, total) and once more at the end with
-// index == total; returning false stops after the current file.
-using Progress = std::function<bool(const std::string& path, std::size_t index, std::size_t total)>;
+// Called as the data flows: the file being written (its placed name), the bytes of all files
+// done so far (kept files count as done) and their total; once more at the end with an empty
+// name. Returning false stops at once; the file being written is not placed.
+using Progress =
+    std::function<bool(const std::string& path, std::uint64_t done, std::uint64_t total)>;
 
-// Checks the whole archive first, so a damaged one writes nothing; then creates the target
-// folder (every missing level) and writes the files in archive order.
-Outcome Extract(std::string_view image, const Options& options, Disk& disk,
-                const Progress& progress = {});
+// Checks the whole table of contents first, so a refused or unreadable archive writes
+// nothing; then creates the target folder (every missing level) and writes the entries in
+// archive order. A damaged entry stops the run: the files before it are in place and whole.
+Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progress& progress = {});
 
 }  // namespace vzip

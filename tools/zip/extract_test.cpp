@@ -1,64 +1,44 @@
 #include "tools/zip/extract.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 
+#include "tools/test_tree.h"
 #include "tools/zip/posix_disk.h"
+#include "tools/zip/test_zip_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace vzip {
 namespace {
 
-using Tree = std::map<std::string, std::string>;  // relative path -> content
+using testtree::Listing;
+using testtree::Put;
+using testtree::Slurp;
+using testtree::Tree;
+using ziptest::Item;
 
 class ExtractTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("vzip-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = testtree::Scratch("vzip");
     target_ = root_ / "target";
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  static std::string Image(const std::vector<FileEntry>& files) {
-    return AppendPayload("MZ-stub-bytes", BuildPayload(files));
-  }
   static std::string Sample() {
-    return Image({{"bin/app.exe", "APP"}, {"doc/readme.txt", "README"}, {"top.txt", "TOP"}});
+    return ziptest::Build(
+               {{"bin/app.exe", "APP"}, {"doc/readme.txt", "README"}, {"top.txt", "TOP"}},
+               "MZ-stub")
+        .bytes;
   }
-  static void Put(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  // Every regular file under the target with its content; folders show as "name/".
-  Tree Listing() const {
-    Tree t;
-    if (!fs::exists(target_)) return t;
-    for (const auto& e : fs::recursive_directory_iterator(target_)) {
-      std::string rel = fs::relative(e.path(), target_).generic_string();
-      if (e.is_directory()) {
-        t[rel + "/"] = "";
-      } else {
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        t[rel] = s.str();
-      }
-    }
-    return t;
-  }
-  Outcome Run(const std::string& image, bool directories, bool overwrite,
+  Outcome Run(const std::string& archive, bool directories, bool overwrite,
               const Progress& progress = {}) {
-    Options o{target_.string(), directories, overwrite};
-    return Extract(image, o, disk_, progress);
+    MemorySource source(archive);
+    return Extract(source, Options{target_.string(), directories, overwrite}, disk_, progress);
   }
 
   fs::path root_, target_;
@@ -111,72 +91,116 @@ TEST_F(ExtractTest, SwitchWordsDecideFoldersAndReplacement) {
     Put(target_ / "readme.txt", "OLD");
     Put(target_ / "doc/readme.txt", "OLD");
     Outcome out = Run(Sample(), c.directories, c.overwrite);
-    ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(Listing(), c.expected);
+    ASSERT_EQ(out.code, kExitSuccess) << out.message;
+    EXPECT_EQ(Listing(target_), c.expected);
     EXPECT_EQ(out.written + out.kept, 3u);
   }
 }
 
 TEST_F(ExtractTest, CreatesEveryMissingLevelOfTheTarget) {
   target_ = root_ / "a" / "b" / "c";
-  std::string t = target_.string() + "/";
-  Outcome out = Extract(Sample(), Options{t, true, true}, disk_);
-  ASSERT_TRUE(out.ok) << out.message;
-  EXPECT_EQ(Listing().at("bin/app.exe"), "APP");
+  const std::string archive = Sample();
+  MemorySource source(archive);
+  Outcome out = Extract(source, Options{target_.string() + "/", true, true}, disk_);
+  ASSERT_EQ(out.code, kExitSuccess) << out.message;
+  EXPECT_EQ(Listing(target_).at("bin/app.exe"), "APP");
 }
 
-TEST_F(ExtractTest, DamagedArchiveIsRefusedBeforeAnythingIsWritten) {
-  const std::string good = Sample();
-  ASSERT_TRUE(ReadArchive(good).ok);
-  const std::size_t payloadStart = std::string("MZ-stub-bytes").size();
-  std::vector<std::pair<std::string, std::string>> damaged;
-  std::string flipped = good;
-  flipped[payloadStart + 20] ^= 0x01;
-  damaged.emplace_back("one payload bit flipped", flipped);
-  damaged.emplace_back("truncated", good.substr(0, good.size() - 5));
-  damaged.emplace_back("no trailer", good.substr(0, good.size() - kTrailerSize));
-  damaged.emplace_back("bytes appended", good + "x");
-  damaged.emplace_back("stub only", "MZ-stub-bytes");
-  std::string badCount = BuildPayload({{"a.txt", "A"}});
-  badCount[4] = 2;  // claims two entries, holds one; checksum made to match
-  damaged.emplace_back("entry count too high", AppendPayload("MZ", badCount));
-  for (const auto& [what, image] : damaged) {
-    SCOPED_TRACE(what);
-    Outcome out = Run(image, true, true);
-    EXPECT_FALSE(out.ok);
-    EXPECT_NE(out.message.find("Nothing was written."), std::string::npos) << out.message;
-    EXPECT_FALSE(fs::exists(target_));
+// One archive per row, the second of its two entries spoiled; what each run must leave.
+struct Crafted {
+  const char* what;
+  std::string archive;
+  ExitCode code;
+  std::string named;  // the message names this
+  Tree left;          // the target afterwards: nothing, or the first file whole
+};
+
+std::string Spoil(ziptest::Built b, std::size_t at, char x = 0x55) {
+  b.bytes[at] ^= x;
+  return b.bytes;
+}
+
+std::vector<Crafted> CraftedArchives() {
+  const Item good{"ok/first.txt", std::string(3000, 'a')};
+  auto with = [&](Item second) { return ziptest::Build({good, second}, "MZ"); };
+  auto refused = [&](const char* what, Item second) {
+    std::string name = second.name;
+    return Crafted{what, with(std::move(second)).bytes, kExitRefusedEntry, name, {}};
+  };
+  std::vector<Crafted> rows;
+  for (const char* hostile :
+       {"../evil.txt", "/etc/evil", "C:/evil.txt", "C:evil.txt", "a/../../evil", "a\\..\\evil",
+        "a//b.txt", "con", "nul.txt", "bin/LPT1", "x:stream", "trail.", "blank ", "a?b", "./x"})
+    rows.push_back(refused(hostile, Item{hostile, "EVIL"}));
+  rows.push_back(
+      refused("Unix symbolic link", Item{"link", "/etc/passwd", 0, 0, 0x031E, 0120777u << 16}));
+  rows.push_back(refused("Windows reparse point", Item{"junction", "x", 0, 0, 0x0A14, 0x400}));
+  rows.push_back(refused("encrypted", Item{"secret.txt", "x", 8, 1}));
+  rows.push_back(refused("strongly encrypted", Item{"strong.txt", "x", 8, 0x41}));
+  rows.push_back(refused("AES method", Item{"aes.txt", "x", 99}));
+  rows.push_back(refused("unknown method", Item{"bzip.txt", "x", 12}));
+  rows.push_back(refused("same name but for case", Item{"OK/First.TXT", "x"}));
+  rows.push_back({"a file where a folder is",
+                  with(Item{"ok/first.txt/inner", "x"}).bytes,
+                  kExitRefusedEntry,
+                  "\"ok/first.txt\" for a file and for a folder",
+                  {}});
+
+  ziptest::Built b = with(Item{"second.bin", std::string(5000, 'b'), 0});
+  const std::size_t second = b.dataStart[1];
+  const Tree nothing;
+  const Tree firstOnly = {{"ok/", ""}, {"ok/first.txt", good.data}};
+  rows.push_back({"cut short in its table", b.bytes.substr(0, b.bytes.size() - 30),
+                  kExitDamagedArchive, "table of contents", nothing});
+  rows.push_back({"stub only", "MZ", kExitDamagedArchive, "table of contents", nothing});
+  rows.push_back({"central header spoiled", Spoil(b, b.directoryStart), kExitDamagedArchive,
+                  "table of contents", nothing});
+  rows.push_back({"directory offset wrong", Spoil(b, b.endStart + 16, 0x7F), kExitDamagedArchive,
+                  "The archive is damaged", nothing});
+  rows.push_back({"stored data spoiled", Spoil(b, second + 100), kExitDamagedArchive,
+                  "\"second.bin\" does not match its CRC-32", firstOnly});
+  rows.push_back({"local header spoiled", Spoil(b, second - 10 - 30), kExitDamagedArchive,
+                  "\"second.bin\"", firstOnly});
+
+  ziptest::Built d = with(Item{"second.txt", std::string(70000, 'c') + "tail"});
+  rows.push_back({"deflated data spoiled", Spoil(d, d.dataStart[1] + 5, 0x3C), kExitDamagedArchive,
+                  "\"second.txt\"", firstOnly});
+  // The table says the second entry is shorter than its data: more comes out than promised.
+  ziptest::Built small = d;
+  const std::size_t centralSecond =
+      small.bytes.find(std::string("PK\x01\x02", 4), small.directoryStart + 1);
+  small.bytes[centralSecond + 24] = 10;  // uncompressed size, low byte
+  small.bytes[centralSecond + 25] = 0;
+  small.bytes[centralSecond + 26] = 0;
+  rows.push_back({"more data than its size", small.bytes, kExitDamagedArchive,
+                  "\"second.txt\" holds more data", firstOnly});
+  ziptest::Built cut = d;
+  const std::size_t packedAt =
+      cut.bytes.find(std::string("PK\x01\x02", 4), cut.directoryStart + 1) + 20;
+  cut.bytes[packedAt] = 8;  // compressed size 8: the deflate stream ends early
+  cut.bytes[packedAt + 1] = 0;
+  rows.push_back(
+      {"data cut short", cut.bytes, kExitDamagedArchive, "\"second.txt\" is cut short", firstOnly});
+  return rows;
+}
+
+TEST_F(ExtractTest, CraftedArchivesAreRefusedOrStoppedWithNothingHalfWritten) {
+  for (const Crafted& c : CraftedArchives()) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(target_);
+    Outcome out = Run(c.archive, true, true);
+    EXPECT_EQ(out.code, c.code) << out.message;
+    EXPECT_NE(out.message.find(c.named), std::string::npos) << out.message;
+    EXPECT_EQ(Listing(target_), c.left);  // no temporary file either
   }
-}
-
-TEST_F(ExtractTest, HostileNamesAreRefusedBeforeAnythingIsWritten) {
-  const char* hostile[] = {
-      "../evil.txt", "/etc/evil", "C:/evil.txt", "C:evil.txt", "a/../../evil", "a\\..\\evil",
-      "a//b.txt",    "",          "con",         "nul.txt",    "bin/LPT1",     "x:stream",
-      "trail.",      "blank ",    "a/./b",       "a?b",        "tab\there"};
-  for (const char* name : hostile) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(IsSafeName(name));
-    Outcome out = Run(Image({{"good.txt", "G"}, {name, "EVIL"}}), true, true);
-    EXPECT_FALSE(out.ok);
-    EXPECT_FALSE(fs::exists(target_));
-  }
-  EXPECT_FALSE(fs::exists(root_.parent_path() / "evil.txt"));
-  for (const char* fine : {"bin/vellmar.exe", "a b/c d.txt", "console.txt", "com10", ".hidden"})
-    EXPECT_TRUE(IsSafeName(fine)) << fine;
-}
-
-TEST_F(ExtractTest, NamesDifferingOnlyInCaseAreRefused) {
-  Outcome out = Run(Image({{"Doc/A.txt", "1"}, {"doc/a.TXT", "2"}}), true, true);
-  EXPECT_FALSE(out.ok);
-  EXPECT_FALSE(fs::exists(target_));
+  EXPECT_FALSE(fs::exists(root_ / "evil.txt"));
 }
 
 TEST_F(ExtractTest, UnwritableTargetIsReportedByName) {
   Put(root_ / "plainfile", "x");
   target_ = root_ / "plainfile" / "target";
   Outcome out = Run(Sample(), true, true);
-  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.code, kExitWriteFailed);
   // The first level that cannot be made is named: here a file stands in its place.
   EXPECT_NE(out.message.find("Cannot create the folder " + (root_ / "plainfile").string()),
             std::string::npos)
@@ -185,27 +209,73 @@ TEST_F(ExtractTest, UnwritableTargetIsReportedByName) {
   target_ = root_ / "target";
   Put(target_ / "bin", "a file where a folder belongs");
   out = Run(Sample(), true, true);
-  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.code, kExitWriteFailed);
   EXPECT_NE(out.message.find("Cannot create the folder"), std::string::npos) << out.message;
 
   fs::remove_all(target_);
   fs::create_directories(target_ / "top.txt");  // a folder where a file belongs
   out = Run(Sample(), false, true);
-  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.code, kExitWriteFailed);
   EXPECT_NE(out.message.find("Cannot write the file"), std::string::npos) << out.message;
   EXPECT_TRUE(fs::is_directory(target_ / "top.txt"));
+  EXPECT_EQ(Listing(target_).size(), 3u);  // app.exe, readme.txt and the folder: no leftovers
 }
 
-TEST_F(ExtractTest, ProgressNamesEachFileAndCanStop) {
-  std::vector<std::string> seen;
-  Outcome out =
-      Run(Sample(), true, true, [&](const std::string& path, std::size_t i, std::size_t n) {
-        seen.push_back(path + "@" + std::to_string(i) + "/" + std::to_string(n));
-        return i < 1;  // stop before the second file
-      });
-  EXPECT_FALSE(out.ok);
-  EXPECT_EQ(seen, (std::vector<std::string>{"bin\\app.exe@0/3", "doc\\readme.txt@1/3"}));
-  EXPECT_EQ(Listing(), (Tree{{"bin/", ""}, {"bin/app.exe", "APP"}}));
+TEST_F(ExtractTest, ProgressMovesWithBytesAndStopsMidFileLeavingNothingOfIt) {
+  const std::string big(1 << 20, 'x');  // four chunks
+  std::string archive =
+      ziptest::Build({{"small.txt", "abc"}, {"big.bin", big}, {"after.txt", "z"}}).bytes;
+  std::vector<std::pair<std::string, std::uint64_t>> seen;
+  Outcome out = Run(archive, true, true,
+                    [&](const std::string& path, std::uint64_t done, std::uint64_t total) {
+                      EXPECT_EQ(total, 3u + big.size() + 1);
+                      seen.emplace_back(path, done);
+                      return done < 3 + big.size() / 2;
+                    });
+  EXPECT_EQ(out.code, kExitStopped);
+  EXPECT_NE(out.message.find("big.bin"), std::string::npos) << out.message;
+  ASSERT_GE(seen.size(), 4u);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].second, seen[i - 1].second);
+  EXPECT_EQ(seen.back().first, "big.bin");
+  EXPECT_GT(seen.back().second, 3u);
+  EXPECT_LT(seen.back().second, 3u + big.size());
+  EXPECT_EQ(Listing(target_), (Tree{{"small.txt", "abc"}}));
+}
+
+TEST_F(ExtractTest, ZipSixtyFourRecordsAndUnfixedStubOffsetsAreRead) {
+  Item wide{"bin/wide.bin", std::string(100000, 'w')};
+  wide.zip64 = true;
+  Item stored{"stored.txt", "plain", 0};
+  stored.zip64 = true;
+  for (bool fixOffsets : {true, false}) {
+    for (bool zip64End : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "fixed=" << fixOffsets << " zip64End=" << zip64End);
+      fs::remove_all(target_);
+      std::string archive =
+          ziptest::Build({wide, stored}, std::string(4096, 'S'), fixOffsets, zip64End).bytes;
+      Outcome out = Run(archive, true, true);
+      ASSERT_EQ(out.code, kExitSuccess) << out.message;
+      EXPECT_EQ(Listing(target_),
+                (Tree{{"bin/", ""}, {"bin/wide.bin", wide.data}, {"stored.txt", "plain"}}));
+    }
+  }
+}
+
+TEST_F(ExtractTest, ModificationTimesAreRestored) {
+  Item utc{"utc.txt", "u"};
+  utc.unixTime = 1700000000;
+  Item dos{"dos.txt", "d"};  // 2024-06-15 13:30:10 local time
+  ASSERT_EQ(Run(ziptest::Build({utc, dos}).bytes, true, true).code, kExitSuccess);
+  struct stat st;
+  ASSERT_EQ(stat((target_ / "utc.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtime, 1700000000);
+  ASSERT_EQ(stat((target_ / "dos.txt").c_str(), &st), 0);
+  std::tm local{};
+  time_t t = st.st_mtime;
+  localtime_r(&t, &local);
+  EXPECT_EQ(std::vector<int>({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                              local.tm_min, local.tm_sec}),
+            std::vector<int>({2024, 6, 15, 13, 30, 10}));
 }
 
 struct CommandCase {

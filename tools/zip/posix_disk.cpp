@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace vzip {
 namespace {
@@ -20,6 +20,57 @@ std::string Host(std::string p) {
 std::string Reason(int e) {
   return std::strerror(e);
 }
+
+class PosixFile : public OutFile {
+ public:
+  PosixFile(int fd, std::string tmp, std::string target)
+      : fd_(fd), tmp_(std::move(tmp)), target_(std::move(target)) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) close(fd_);
+    if (!placed_) unlink(tmp_.c_str());
+  }
+  std::string Write(const char* data, std::size_t size) override {
+    while (size > 0) {
+      ssize_t n = write(fd_, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Reason(errno);
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return {};
+  }
+  std::string Commit(const Entry& e) override {
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = e.unixTime ? static_cast<time_t>(*e.unixTime) : LocalToUtc(DosTime(e));
+    times[1].tv_nsec = 0;
+    if (fchmod(fd_, 0644) != 0 || futimens(fd_, times) != 0 || fsync(fd_) != 0)
+      return Reason(errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) return Reason(errno);
+    if (rename(tmp_.c_str(), target_.c_str()) != 0) return Reason(errno);
+    placed_ = true;
+    return {};
+  }
+
+ private:
+  static time_t LocalToUtc(const CivilTime& c) {
+    std::tm tm{};
+    tm.tm_year = c.year - 1900;
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day;
+    tm.tm_hour = c.hour;
+    tm.tm_min = c.minute;
+    tm.tm_sec = c.second;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+  }
+
+  int fd_;
+  std::string tmp_, target_;
+  bool placed_ = false;
+};
 
 }  // namespace
 
@@ -38,28 +89,37 @@ std::string PosixDisk::MakeDir(const std::string& path) {
   return Reason(errno);
 }
 
-std::string PosixDisk::WriteFile(const std::string& path, std::string_view data) {
+std::unique_ptr<OutFile> PosixDisk::Create(const std::string& path, std::string& error) {
   std::string host = Host(path);
   std::string tmp = host.substr(0, host.find_last_of('/') + 1) + ".vzip-XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return Reason(errno);
-  const char* p = data.data();
-  std::size_t left = data.size();
-  int e = 0;
-  while (left > 0 && e == 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno != EINTR) e = errno;
-    if (n > 0) p += n, left -= static_cast<std::size_t>(n);
+  if (fd < 0) {
+    error = Reason(errno);
+    return nullptr;
   }
-  if (e == 0 && fsync(fd) != 0) e = errno;
-  if (close(fd) != 0 && e == 0) e = errno;
-  if (e == 0) fchmodat(AT_FDCWD, tmp.c_str(), 0644, 0);
-  if (e == 0 && rename(tmp.c_str(), host.c_str()) != 0) e = errno;
-  if (e != 0) {
-    unlink(tmp.c_str());
-    return Reason(e);
+  return std::make_unique<PosixFile>(fd, tmp, host);
+}
+
+FileSource::FileSource(int fd) : fd_(fd) {
+  struct stat st;
+  if (fd_ >= 0 && fstat(fd_, &st) == 0) size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+FileSource::~FileSource() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool FileSource::ReadAt(std::uint64_t offset, void* into, std::size_t n) {
+  char* p = static_cast<char*>(into);
+  while (n > 0) {
+    ssize_t got = pread(fd_, p, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    p += got;
+    offset += static_cast<std::uint64_t>(got);
+    n -= static_cast<std::size_t>(got);
   }
-  return {};
+  return true;
 }
 
 }  // namespace vzip

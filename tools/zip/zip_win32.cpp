@@ -1,11 +1,15 @@
-// The archive program's window: a thin Win32 shell around extract.h. A worker thread
-// writes the files and posts its progress; the window shows it, reports a failure in a
-// message box and closes itself about a second after the last file.
+// The archive program's window: a thin Win32 shell around extract.h, reading the archive
+// from its own file. A worker thread writes the files and posts its progress (the file
+// being written and the share of bytes done); the window shows it, reports a failure in a
+// message box and closes itself about a second after the last file. The exit code is one of
+// exit_codes.h.
 #include <windows.h>
 // commctrl.h needs the types of windows.h.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,8 +22,10 @@ namespace {
 using win32::Utf8;
 using win32::Wide;
 
-constexpr wchar_t kTitle[] = L"Vellmar Development System 2.0 - Archive";
-constexpr UINT kProgressMsg = WM_APP + 1;  // wParam: files done, lParam: total
+// The window's caption: the product's title from the archive's comment, then this.
+constexpr wchar_t kCaptionTail[] = L"Archive";
+constexpr UINT kProgressMsg = WM_APP + 1;  // wParam: per mille of the bytes done
+constexpr int kBarRange = 1000;
 constexpr UINT kDoneMsg = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
 
@@ -33,6 +39,68 @@ std::string Reason(DWORD code) {
   while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
   return w.empty() ? "Windows error " + std::to_string(code) : Utf8(w);
 }
+
+// Data goes to a temporary file in the target's folder, which replaces the target in one
+// move once it is whole: a reader never sees half a file, a failure leaves the old one.
+class WinFile : public vzip::OutFile {
+ public:
+  WinFile(HANDLE h, std::wstring tmp, std::wstring target)
+      : h_(h), tmp_(std::move(tmp)), target_(std::move(target)) {}
+  ~WinFile() override {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    if (!placed_) DeleteFileW(tmp_.c_str());
+  }
+  std::string Write(const char* data, std::size_t size) override {
+    while (size > 0) {
+      DWORD wrote = 0;
+      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+      if (!::WriteFile(h_, data, chunk, &wrote, nullptr)) return Reason(GetLastError());
+      data += wrote;
+      size -= wrote;
+    }
+    return {};
+  }
+  std::string Commit(const vzip::Entry& e) override {
+    FILETIME when;
+    if (!Stamp(e, when) || !SetFileTime(h_, nullptr, nullptr, &when) || !FlushFileBuffers(h_))
+      return Reason(GetLastError());
+    HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(h)) return Reason(GetLastError());
+    if (!MoveFileExW(tmp_.c_str(), target_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return Reason(GetLastError());
+    placed_ = true;
+    return {};
+  }
+
+ private:
+  // The entry's UTC timestamp, or its DOS time read as local time as Windows tools do.
+  static bool Stamp(const vzip::Entry& e, FILETIME& out) {
+    if (e.unixTime) {
+      ULONGLONG t = (static_cast<ULONGLONG>(*e.unixTime) + 11644473600ULL) * 10000000ULL;
+      out.dwLowDateTime = static_cast<DWORD>(t);
+      out.dwHighDateTime = static_cast<DWORD>(t >> 32);
+      return true;
+    }
+    vzip::CivilTime c = vzip::DosTime(e);
+    SYSTEMTIME local = {static_cast<WORD>(c.year),
+                        static_cast<WORD>(c.month),
+                        0,
+                        static_cast<WORD>(c.day),
+                        static_cast<WORD>(c.hour),
+                        static_cast<WORD>(c.minute),
+                        static_cast<WORD>(c.second),
+                        0};
+    SYSTEMTIME utc;
+    return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
+           SystemTimeToFileTime(&utc, &out);
+  }
+
+  HANDLE h_;
+  std::wstring tmp_, target_;
+  bool placed_ = false;
+};
 
 class WinDisk : public vzip::Disk {
  public:
@@ -48,84 +116,121 @@ class WinDisk : public vzip::Disk {
     DWORD e = GetLastError();
     return e == ERROR_ALREADY_EXISTS && IsDir(path) ? std::string() : Reason(e);
   }
-  // Temporary file in the same folder, then one replacing move: a reader never sees half
-  // a file and a failure leaves the old one as it was.
-  std::string WriteFile(const std::string& path, std::string_view data) override {
+  std::unique_ptr<vzip::OutFile> Create(const std::string& path, std::string& error) override {
     std::wstring target = Wide(path);
     std::wstring folder = target.substr(0, target.find_last_of(L"\\/") + 1);
     wchar_t tmp[MAX_PATH + 16];
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vz", 0, tmp))
-      return Reason(GetLastError());
-    HANDLE h =
-        CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD e = h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-    for (std::size_t done = 0; e == 0 && done < data.size();) {
-      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1 << 20));
-      DWORD wrote = 0;
-      if (!::WriteFile(h, data.data() + done, chunk, &wrote, nullptr)) e = GetLastError();
-      done += wrote;
+    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vz", 0, tmp)) {
+      error = Reason(GetLastError());
+      return nullptr;
     }
-    if (e == 0 && !FlushFileBuffers(h)) e = GetLastError();
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    if (e == 0 &&
-        !MoveFileExW(tmp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      e = GetLastError();
-    if (e != 0) {
+    HANDLE h = CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      error = Reason(GetLastError());
       DeleteFileW(tmp);
-      return Reason(e);
+      return nullptr;
     }
-    return {};
+    return std::make_unique<WinFile>(h, tmp, target);
   }
 };
 
+// The program's own file, read where the archive needs it; never loaded whole.
+class SelfSource : public vzip::Source {
+ public:
+  ~SelfSource() override {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  bool Open() {
+    std::wstring path(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0 || n >= path.size()) return false;
+    path.resize(n);
+    h_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    LARGE_INTEGER size;
+    if (h_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(h_, &size)) return false;
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+  }
+  std::uint64_t Size() const override { return size_; }
+  bool ReadAt(std::uint64_t offset, void* into, std::size_t n) override {
+    char* p = static_cast<char*>(into);
+    while (n > 0) {
+      OVERLAPPED at = {};
+      at.Offset = static_cast<DWORD>(offset);
+      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+      DWORD got = 0;
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
+      if (!ReadFile(h_, p, want, &got, &at) || got == 0) return false;
+      p += got;
+      offset += got;
+      n -= got;
+    }
+    return true;
+  }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+  std::uint64_t size_ = 0;
+};
+
 struct App {
+  std::wstring caption = kCaptionTail;
   HWND window = nullptr, fileLabel = nullptr, bar = nullptr;
   vzip::Options options;
-  std::string image;
+  SelfSource archive;
   std::thread worker;
   std::atomic<bool> stop{false};
   std::atomic<bool> running{false};
   std::mutex lock;
-  std::wstring currentFile;  // under lock
+  std::wstring currentFile;  // under lock; empty once all files are in place
   vzip::Outcome outcome;     // written by the worker before kDoneMsg
 };
 App app;
 
 void Work() {
   WinDisk disk;
-  app.outcome = vzip::Extract(app.image, app.options, disk,
-                              [](const std::string& path, std::size_t i, std::size_t n) {
-                                {
-                                  std::lock_guard<std::mutex> g(app.lock);
-                                  app.currentFile = Wide(path);
-                                }
-                                PostMessageW(app.window, kProgressMsg, i, n);
-                                return !app.stop.load();
-                              });
+  std::string shown;
+  int shownPerMille = -1;
+  app.outcome = vzip::Extract(
+      app.archive, app.options, disk,
+      [&](const std::string& path, std::uint64_t done, std::uint64_t total) {
+        // A message per visible change only: a chunk is 256 KB, files are many.
+        int perMille = total == 0 ? kBarRange : static_cast<int>(done * kBarRange / total);
+        if (path != shown || perMille != shownPerMille) {
+          if (path != shown) {
+            std::lock_guard<std::mutex> g(app.lock);
+            app.currentFile = Wide(path);
+            shown = path;
+          }
+          shownPerMille = perMille;
+          PostMessageW(app.window, kProgressMsg, static_cast<WPARAM>(perMille), 0);
+        }
+        return !app.stop.load();
+      });
   PostMessageW(app.window, kDoneMsg, 0, 0);
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case kProgressMsg: {
-      SendMessageW(app.bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(lp));
       SendMessageW(app.bar, PBM_SETPOS, wp, 0);
       std::wstring name;
       {
         std::lock_guard<std::mutex> g(app.lock);
         name = app.currentFile;
       }
-      std::wstring text = static_cast<std::size_t>(wp) < static_cast<std::size_t>(lp)
-                              ? L"Writing " + name
-                              : L"All files are in place.";
+      std::wstring text = name.empty() ? L"All files are in place." : L"Writing " + name;
       SetWindowTextW(app.fileLabel, text.c_str());
       return 0;
     }
     case kDoneMsg:
       app.worker.join();
       app.running = false;
-      if (!app.outcome.ok) {
-        MessageBoxW(hwnd, Wide(app.outcome.message).c_str(), kTitle, MB_OK | MB_ICONERROR);
+      if (app.outcome.code != vzip::kExitSuccess) {
+        MessageBoxW(hwnd, Wide(app.outcome.message).c_str(), app.caption.c_str(),
+                    MB_OK | MB_ICONERROR);
         DestroyWindow(hwnd);
       } else {
         SetTimer(hwnd, kCloseTimer, 1000, nullptr);  // let the user see the full bar
@@ -148,25 +253,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-bool ReadSelf(std::string& out) {
-  wchar_t path[32768];
-  DWORD n = GetModuleFileNameW(nullptr, path, 32768);
-  if (n == 0 || n >= 32768) return false;
-  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (1LL << 31);
-  if (ok) out.resize(static_cast<std::size_t>(size.QuadPart));
-  for (std::size_t done = 0; ok && done < out.size();) {
-    DWORD got = 0;
-    ok = ReadFile(h, out.data() + done, static_cast<DWORD>(out.size() - done), &got, nullptr) &&
-         got > 0;
-    done += got;
-  }
-  CloseHandle(h);
-  return ok;
-}
-
 HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h,
            HFONT font) {
   HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, app.window,
@@ -178,14 +264,17 @@ HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, i
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  if (!app.archive.Open()) {
+    MessageBoxW(nullptr, L"The archive cannot read its own file.", kCaptionTail,
+                MB_OK | MB_ICONERROR);
+    return vzip::kExitDamagedArchive;
+  }
+  if (std::string title = vzip::ReadComment(app.archive); !title.empty())
+    app.caption = Wide(title) + L" - " + kCaptionTail;
   std::string error;
   if (!vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error)) {
-    MessageBoxW(nullptr, Wide(error).c_str(), kTitle, MB_OK | MB_ICONERROR);
-    return 2;
-  }
-  if (!ReadSelf(app.image)) {
-    MessageBoxW(nullptr, L"The archive cannot read its own file.", kTitle, MB_OK | MB_ICONERROR);
-    return 1;
+    MessageBoxW(nullptr, Wide(error).c_str(), app.caption.c_str(), MB_OK | MB_ICONERROR);
+    return vzip::kExitBadCommandLine;
   }
 
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
@@ -205,9 +294,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   AdjustWindowRect(&r, style, FALSE);
   int w = r.right - r.left, h = r.bottom - r.top;
   app.window = CreateWindowExW(
-      0, wc.lpszClassName, kTitle, style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+      0, wc.lpszClassName, app.caption.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
       (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
-  if (!app.window) return 1;
+  if (!app.window) {  // no window to show progress in: extract all the same
+    Work();
+    return app.outcome.code;
+  }
   NONCLIENTMETRICSW ncm = {};
   ncm.cbSize = sizeof ncm;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
@@ -217,6 +309,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   app.fileLabel = Child(L"STATIC", L"Checking the archive...", SS_LEFT | SS_PATHELLIPSIS, 16, 38,
                         388, 18, font);
   app.bar = Child(PROGRESS_CLASSW, nullptr, PBS_SMOOTH, 16, 66, 388, 22, font);
+  SendMessageW(app.bar, PBM_SETRANGE32, 0, kBarRange);
   ShowWindow(app.window, show == SW_HIDE ? SW_SHOWNORMAL : show);
   UpdateWindow(app.window);
 
@@ -229,5 +322,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   }
   if (app.worker.joinable()) app.worker.join();
   DeleteObject(font);
-  return app.outcome.ok ? 0 : 1;
+  return app.outcome.code;
 }

@@ -1,0 +1,88 @@
+// mkmedia: builds the installation media for a product. See Usage() or --help.
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "tools/mkmedia/build_media.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    R"(usage: mkmedia --out DIR --product DIR --title TEXT --install-dir DIR --eula FILE
+               [--system-file FILE]... --setup SETUP.EXE --stub ZIP.EXE
+               --link1 TARGET [--link1-description TEXT] [--link1-workdir DIR]
+               --link2 TARGET [--link2-description TEXT] [--link2-workdir DIR]
+               [--sign CERT.pfx [--sign-password TEXT]]
+
+Writes a complete installation media folder DIR:
+  setup.inf      TEXT, the install DIR and the system files' names (Windows-1252, CR LF)
+  eula.txt       the agreement FILE as Windows-1252 text with CR LF line ends
+  system files   each --system-file (at most 51, plain Windows file names)
+  vellma~1.lnk   shortcut to --link1 TARGET (absolute, e.g. C:\App\bin\app.exe)
+  vellma~2.lnk   shortcut to --link2 TARGET
+  zip.exe        the archive stub --stub with the product folder zipped behind it
+                 (Info-ZIP zip -9 -X, offsets fixed with zip -A, tested with unzip -t)
+  setup.exe      the installer --setup
+With --sign, setup.exe and zip.exe are Authenticode-signed with osslsigncode.
+The media is built beside DIR and replaces it only when complete; on any refusal or
+failure DIR is left as it was and the reason is printed.
+)";
+
+int Usage(const std::string& why) {
+  if (!why.empty()) std::cerr << "mkmedia: " << why << "\n";
+  std::cerr << kUsage;
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  media::MediaInput in;
+  std::string out;
+  std::map<std::string, std::string*> single = {
+      {"--out", &out},
+      {"--product", &in.product},
+      {"--title", &in.title},
+      {"--install-dir", &in.installDir},
+      {"--eula", &in.agreement},
+      {"--setup", &in.setupExe},
+      {"--stub", &in.zipStub},
+      {"--link1", &in.links[0].target},
+      {"--link1-description", &in.links[0].description},
+      {"--link1-workdir", &in.links[0].workingDir},
+      {"--link2", &in.links[1].target},
+      {"--link2-description", &in.links[1].description},
+      {"--link2-workdir", &in.links[1].workingDir},
+      {"--sign", &in.certificate},
+      {"--sign-password", &in.password},
+  };
+  std::map<std::string, bool> seen;
+  for (int i = 1; i < argc; ++i) {
+    std::string opt = argv[i];
+    if (opt == "--help" || opt == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (i + 1 >= argc) return Usage("no value after " + opt);
+    std::string value = argv[++i];
+    if (opt == "--system-file") {
+      in.systemFiles.push_back(value);
+    } else if (auto it = single.find(opt); it != single.end()) {
+      if (seen[opt]) return Usage(opt + " given twice");
+      seen[opt] = true;
+      *it->second = value;
+    } else {
+      return Usage("unknown option " + opt);
+    }
+  }
+  for (const char* required : {"--out", "--product", "--title", "--install-dir", "--eula",
+                               "--setup", "--stub", "--link1", "--link2"})
+    if (!seen[required]) return Usage(std::string(required) + " is missing");
+  std::string error;
+  if (!media::BuildMedia(in, out, error)) {
+    std::cerr << "mkmedia: " << error << "\n";
+    return 1;
+  }
+  std::cout << "media: " << out << "\n";
+  return 0;
+}
