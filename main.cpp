@@ -5,5 +5,5 @@
 
 int main() {
   ui::backend::Init();
-  return windows::Main(process::CommandLine());
+  return windows::Main(process::CommandLine(), process::ProgramPath());
 }

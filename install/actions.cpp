@@ -35,6 +35,8 @@ void RecordFailedCopy(const std::string& source, const std::string& target, Repo
 // `present`: the target was there before, so a copy replaces it.
 void Copy(const std::string& source, const std::string& target, bool present, Report& report) {
   const err::Code code = files::CopyFile(source, target);
+  if (code == err::kOk || code == err::kReplacedAtRestart)
+    report.placed.push_back({source, target, present, report.placingShortcuts});
   if (code == err::kOk) {
     log::Line(present ? "  replaced" : "  copied");
   } else if (code == err::kReplacedAtRestart) {
@@ -106,7 +108,9 @@ std::string DesktopFolder() {
 void PlaceShortcuts(Prompts& prompts, Report& report) {
   const std::string desktop = DesktopFolder();
   log::Line("shortcuts go to " + desktop);
+  report.placingShortcuts = true;
   for (const Shortcut& s : kShortcuts) CopyWithPrompt(s.source, desktop + s.name, prompts, report);
+  report.placingShortcuts = false;
 }
 
 std::string ArchiveCommandLine() {

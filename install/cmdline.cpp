@@ -86,6 +86,8 @@ Switches ParseSwitches(std::string_view commandLine) {
       s.overwrite = true;
     else if (name == "?" || name == "HELP")
       s.help = true;
+    else if (name == "UNINSTALL")
+      s.uninstall = true;
     else if (name != "SUPPRESSMSGBOXES" && name != "NORESTART" && name != "SP-")
       fail("Unknown switch: " + word);
   }
@@ -105,12 +107,14 @@ std::string UsageText() {
          "otherwise.\r"
          "/LOG[=\"file\"]\tWrites a log (default: %TEMP%\\Setup Log YYYY-MM-DD #NNN.txt).\r"
          "/SUPPRESSMSGBOXES, /NORESTART, /SP-\tAccepted and ignored.\r"
+         "/UNINSTALL\tRemoves what setup installed (the uninstaller in the installation "
+         "directory runs so); with /SILENT or /VERYSILENT it asks nothing.\r"
          "/? or /HELP\tShows this text.\r"
          "\r"
          "Exit codes:\r"
          "0\tinstalled\r"
          "1\tcould not start: setup.inf or eula.txt unreadable, bad switches, no log\r"
-         "2\tcancelled before anything was installed\r"
+         "2\tcancelled before anything was installed (or removed)\r"
          "3\tthe directories were refused (silent installs)\r"
          "4\tinstalled, but some steps failed\r"
          "5\tthe archive could not start or failed\r"

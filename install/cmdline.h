@@ -16,6 +16,7 @@ struct Switches {
   bool log = false;                       // /LOG or /LOG=
   std::string logFile;                    // empty: the default name
   bool help = false;                      // /? or /HELP
+  bool uninstall = false;                 // /UNINSTALL
   std::string error;  // what was wrong with the command line; empty when nothing was
 };
 

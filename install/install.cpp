@@ -2,19 +2,19 @@
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
+#include "install/registration.h"
 #include "platform/files.h"
 
 namespace MODULE11 {
 
 namespace {
 
-// One level only; a missing parent is a bad directory. The directory existing already (or
-// being refused) is fine, and so is any failure that says nothing about the path: the
-// archive creates what it needs.
-bool CreateInstallDir() {
+// One level only; a missing parent is a bad directory (kPathNotFound). The directory
+// existing already (or being refused) is fine, and so is any failure that says nothing about
+// the path: the archive creates what it needs.
+err::Code CreateInstallDir() {
   // InstallDir came from AddSlash: no blanks and one trailing backslash to drop.
-  const std::string dir = State.InstallDir.substr(0, State.InstallDir.size() - 1);
-  return files::CreateDir(dir) != err::kPathNotFound;
+  return files::CreateDir(State.InstallDir.substr(0, State.InstallDir.size() - 1));
 }
 
 }  // namespace
@@ -35,7 +35,8 @@ Outcome Install(const std::string& systemDir, const std::string& installDir, Pro
 
   if (!prompts.ConfirmDirectories(messages::Confirmation(State.SystemDir, State.InstallDir)))
     return {Ending::NotConfirmed, {}};
-  if (!CreateInstallDir()) return {Ending::BadDirectory, {}};
+  const err::Code created = CreateInstallDir();
+  if (created == err::kPathNotFound) return {Ending::BadDirectory, {}};
 
   Outcome outcome{Ending::Installed, {}};
   Report& report = outcome.report;
@@ -43,6 +44,7 @@ Outcome Install(const std::string& systemDir, const std::string& installDir, Pro
   prompts.ArchiveNotice(messages::ArchiveNotice());
   RunArchive(archive, report);
   if (State.InstallDirEdited == 0) PlaceShortcuts(prompts, report);
+  Register(created == err::kOk, report);
   prompts.FinalReport(report);
   return outcome;
 }

@@ -9,11 +9,20 @@ namespace MODULE11 {
 // The answer to "Do you wish to overwrite it?".
 enum class Overwrite { Yes, YesToAll, No };
 
-// What an install did not manage, for the final report.
+// A file setup put in place.
+struct Placed {
+  std::string source, target;
+  bool existedBefore = false;
+  bool shortcut = false;
+};
+
+// What an install did not manage, for the final report, and what it placed, for its record.
 struct Report {
   std::vector<std::string> failedSteps;  // one sentence each
   std::vector<std::string> atRestart;    // targets replaced only when Windows restarts
   bool archiveFailed = false;            // could not start, or ended with a failure
+  std::vector<Placed> placed;
+  bool placingShortcuts = false;  // while the shortcuts are copied
   bool Complete() const { return failedSteps.empty(); }
 };
 

@@ -20,5 +20,7 @@ enum Code : int {
   // Not a failure: the new file waits beside the target and replaces it when Windows
   // restarts (the target is in use until then).
   kReplacedAtRestart = 3010,
+  // Not a failure either: the file is in use and is deleted when Windows restarts.
+  kRemovedAtRestart = 3011,
 };
 }  // namespace err

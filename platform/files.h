@@ -2,9 +2,11 @@
 // File system operations. Paths are Windows paths in UTF-8 ("C:\Dir\f.txt" or relative to
 // the current directory); every failure is a code from errors.h.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -22,6 +24,9 @@ class InFile {
   [[nodiscard]] err::Code Open(const std::string& path);
   // Reads up to n bytes; got == 0 with code 0 means end of file.
   [[nodiscard]] err::Code Read(char* buf, std::size_t n, std::size_t& got);
+  // The next Read starts at this offset from the start of the file.
+  [[nodiscard]] err::Code Seek(std::uint64_t offset);
+  std::uint64_t Size() const;
   err::Code Close();
   bool IsOpen() const;
 
@@ -66,6 +71,32 @@ std::string DecodeCodePage(std::string_view bytes);
 
 // True when the path names an existing folder.
 bool FolderExists(const std::string& path);
+
+// What a path names, for deciding whether a file is still as it was placed.
+struct Facts {
+  bool exists = false;
+  bool folder = false;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // seconds since 1970, UTC
+};
+Facts Examine(const std::string& path);
+
+// The whole of a small file (a record, a shortcut); kBadFileName when it exceeds `limit`.
+[[nodiscard]] err::Code ReadWhole(const std::string& path, std::string& bytes,
+                                  std::uint64_t limit = 16 << 20);
+// Writes the file whole or not at all, replacing one of that name in one step.
+[[nodiscard]] err::Code WriteWhole(const std::string& path, std::string_view bytes);
+
+// Removes a file. One another program holds is deleted when Windows restarts
+// (kRemovedAtRestart).
+[[nodiscard]] err::Code RemoveFile(const std::string& path);
+// Removes an empty folder; one with anything in it stays (kPathFileAccess).
+[[nodiscard]] err::Code RemoveFolder(const std::string& path);
+// The files below a folder, as paths relative to it ('\' between folders), sorted.
+std::vector<std::string> FilesBelow(const std::string& folder);
+// Takes the running program's own file out of its folder, so the folder can go; the file
+// itself is deleted when Windows restarts.
+[[nodiscard]] err::Code RemoveRunningProgram(const std::string& path);
 
 // The desktop folder every user sees (no trailing backslash); empty when there is none.
 std::string AllUsersDesktop();

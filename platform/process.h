@@ -27,6 +27,8 @@ struct Started {
 
 // This program's whole command line, its own name first.
 std::string CommandLine();
+// The full path of this program's own file.
+std::string ProgramPath();
 // The operating system and its version, for a log.
 std::string SystemDescription();
 

@@ -13,7 +13,7 @@ ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DSETUP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" >/dev/null
-targets=(setupinf eula paths zip)
+targets=(setupinf eula paths zip record)
 cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 export TMPDIR="$PWD/build/fuzz/tmp"
 for t in "${targets[@]}"; do

@@ -143,8 +143,9 @@ TEST_F(Actions, ArchiveStartsFromTheMediaFolderOnly) {
   EXPECT_EQ(ArchiveCommandLine(), "zip C:\\Vellmar2\\ -directories -overwrite");
   fs::remove(media_ / "zip");
   MODULE11::RunArchive(MODULE11::ArchiveRun::Detached, report_);  // no other "zip" is looked for
-  EXPECT_EQ(report_.failedSteps, std::vector<std::string>{
-                                     "Could not start zip C:\\Vellmar2\\ -directories -overwrite."});
+  EXPECT_EQ(
+      report_.failedSteps,
+      std::vector<std::string>{"Could not start zip C:\\Vellmar2\\ -directories -overwrite."});
   EXPECT_TRUE(report_.archiveFailed);
 }
 

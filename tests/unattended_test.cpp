@@ -22,15 +22,18 @@ class Unattended : public Machine {
     Machine::SetUp();
     fs::create_directories(OnC("C:\\Temp"));
     WriteSampleMedia({"dll1.dll"});
+    WriteMedia("setup.exe", "the installer");
   }
   void TearDown() override {
     MODULE11::log::Close();
     Machine::TearDown();
   }
   int Run(const std::string& switches) {
-    return windows::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log");
+    return windows::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log", Program());
   }
   std::string Log() { return Slurp(OnC("C:\\Temp\\setup.log")); }
+  // setup's own file, which an install copies as its uninstaller.
+  std::string Program() { return "setup.exe"; }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
   bool NothingInstalled() {
     return !fs::exists(Sys("dll1.dll")) && !fs::exists(OnC("C:\\Vellmar2")) &&
@@ -128,11 +131,11 @@ TEST_F(Unattended, ExitCodes) {
 }
 
 TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
-  EXPECT_EQ(windows::Main("setup /DIR"), 1);
+  EXPECT_EQ(windows::Main("setup /DIR", Program()), 1);
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_THAT(scripted::Messages()[0].prompt,
               ::testing::StartsWith("The switch /DIR= needs a folder.\r\rsetup [/SILENT"));
-  EXPECT_EQ(windows::Main("setup -?"), 0);
+  EXPECT_EQ(windows::Main("setup -?", Program()), 0);
   ASSERT_EQ(scripted::Messages().size(), 2u);
   EXPECT_THAT(scripted::Messages()[1].prompt, HasSubstr("3010\tinstalled; a restart"));
   EXPECT_THAT(scripted::Messages()[1].prompt,
@@ -141,17 +144,17 @@ TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
 }
 
 TEST_F(Unattended, ALogThatCannotBeCreatedStopsBeforeAnything) {
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG=C:\\NoFolder\\x.log"), 1);
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG=C:\\NoFolder\\x.log", Program()), 1);
   EXPECT_TRUE(NothingInstalled());
   EXPECT_TRUE(scripted::Messages().empty());
-  EXPECT_EQ(windows::Main("setup /LOG=C:\\NoFolder\\x.log"), 1);
+  EXPECT_EQ(windows::Main("setup /LOG=C:\\NoFolder\\x.log", Program()), 1);
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_EQ(scripted::Messages()[0].prompt, "Could not create the log file C:\\NoFolder\\x.log.");
 }
 
 TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG"), 0);
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG"), 0);
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG", Program()), 0);
+  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG", Program()), 0);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(OnC("C:\\Temp")))
     names.push_back(e.path().filename());
@@ -165,7 +168,7 @@ TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
 
 TEST_F(Unattended, InteractiveRunsThatInstallNothingEndWithExitCodeTwo) {
   // The in-memory event loop ends at once, as when the person closes every window.
-  EXPECT_EQ(windows::Main("setup"), 2);
+  EXPECT_EQ(windows::Main("setup", Program()), 2);
   auto setup = scripted::Find("setup");
   ASSERT_TRUE(setup);
   EXPECT_TRUE(scripted::RunUntilQuit([&] { scripted::Click(*setup, "Command2"); }));  // Cancel

@@ -3,7 +3,9 @@
 #include "install/cmdline.h"
 #include "install/log.h"
 #include "install/messages.h"
+#include "install/registration.h"
 #include "install/unattended.h"
+#include "install/uninstall.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
@@ -30,13 +32,57 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The command line without the program's own name.
+std::string SwitchesOf(const std::string& commandLine) {
+  std::size_t i = commandLine.find_first_not_of(' ');
+  if (i == std::string::npos) return {};
+  bool quoted = false;
+  for (; i < commandLine.size(); ++i) {
+    if (commandLine[i] == '"') quoted = !quoted;
+    if (commandLine[i] == ' ' && !quoted) break;
+  }
+  const std::size_t rest = commandLine.find_first_not_of(' ', i);
+  return rest == std::string::npos ? std::string() : commandLine.substr(rest);
+}
+
 const char* AnswerName(ui::Answer a) {
   return a == ui::Answer::Yes ? "Yes" : a == ui::Answer::No ? "No" : "OK";
 }
 
+// Uninstall's questions: boxes for a person, the log for a silent run.
+class UninstallBoxes : public MODULE11::UninstallPrompts {
+ public:
+  explicit UninstallBoxes(bool silent) : silent_(silent) {}
+  bool Confirm(const std::string& prompt) override {
+    if (silent_) return true;
+    return ui::MsgBox(prompt, ui::Buttons::YesNo, kUninstallCaption) == ui::Answer::Yes;
+  }
+  void Tell(const std::string& text) override {
+    MODULE11::log::Line("report: " + OneLine(text));
+    if (!silent_) ui::MsgBox(text, ui::Buttons::OK, kUninstallCaption);
+  }
+
+ private:
+  static constexpr const char* kUninstallCaption = "Uninstall";
+  bool silent_;
+};
+
+// The folder of a file's path, its trailing backslash kept.
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+bool NamedUninstaller(const std::string& program) {
+  std::string name = program.substr(program.find_last_of("\\/") + 1);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return name == MODULE11::kUninstallerName;
+}
+
 }  // namespace
 
-int Main(const std::string& commandLine) {
+int Main(const std::string& commandLine, const std::string& program) {
   using namespace MODULE11;
   const Switches switches = ParseSwitches(commandLine);
   const bool silent = switches.mode != Mode::Interactive;
@@ -63,6 +109,12 @@ int Main(const std::string& commandLine) {
     if (!silent) ui::MsgBox(switches.error + "\r\r" + UsageText());
     return finish(kExitCannotStart);
   }
+  if (switches.uninstall || NamedUninstaller(program)) {
+    UninstallBoxes ask(silent);
+    return finish(Uninstall(FolderOf(program), program, ask));
+  }
+  Run().program = program;
+  Run().switches = SwitchesOf(commandLine);
   if (silent) return finish(InstallUnattended(switches));
 
   if (log::IsOpen()) {

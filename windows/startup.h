@@ -5,7 +5,8 @@
 
 namespace windows {
 
-// The whole command line, the program's name first; the process exit code.
-int Main(const std::string& commandLine);
+// The whole command line, the program's name first, and the program's own file (copied as
+// the uninstaller; it uninstalls when named so); the process exit code.
+int Main(const std::string& commandLine, const std::string& program);
 
 }  // namespace windows

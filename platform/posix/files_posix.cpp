@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/files.h"
@@ -136,6 +138,16 @@ err::Code InFile::Read(char* buf, std::size_t n, std::size_t& got) {
   }
 }
 
+err::Code InFile::Seek(std::uint64_t offset) {
+  if (impl_->fd < 0) return err::kBadFileName;
+  return lseek(impl_->fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? err::kDeviceIO : err::kOk;
+}
+
+std::uint64_t InFile::Size() const {
+  struct stat st;
+  return impl_->fd >= 0 && fstat(impl_->fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
 err::Code InFile::Close() {
   if (impl_->fd < 0) return err::kOk;
   int rc = close(impl_->fd);
@@ -241,6 +253,86 @@ std::string CurrentFolder() {
   if (!getcwd(buf.data(), buf.size())) return ".";
   buf.resize(std::strlen(buf.c_str()));
   return buf;
+}
+
+Facts Examine(const std::string& path) {
+  Facts f;
+  std::string p;
+  struct stat st;
+  if (posix::MapPath(path, p) != err::kOk || stat(p.c_str(), &st) != 0) return f;
+  f.exists = true;
+  f.folder = S_ISDIR(st.st_mode);
+  f.size = static_cast<std::uint64_t>(st.st_size);
+  f.modified = st.st_mtime;
+  return f;
+}
+
+err::Code ReadWhole(const std::string& path, std::string& bytes, std::uint64_t limit) {
+  InFile in;
+  if (err::Code code = in.Open(path)) return code;
+  if (in.Size() > limit) return err::kBadFileName;
+  bytes.clear();
+  char buf[64 << 10];
+  for (std::size_t got = 0;;) {
+    if (err::Code code = in.Read(buf, sizeof buf, got)) return code;
+    if (got == 0) return err::kOk;
+    bytes.append(buf, got);
+    if (bytes.size() > limit) return err::kBadFileName;
+  }
+}
+
+err::Code WriteWhole(const std::string& path, std::string_view bytes) {
+  std::string dst;
+  if (err::Code code = posix::MapPath(path, dst)) return code;
+  std::string tmp = ParentOf(dst) + "/." + NameOf(dst) + ".XXXXXX";
+  int out = mkstemp(tmp.data());
+  if (out < 0) return OpenCode(errno);
+  err::Code code = err::kOk;
+  if (!WriteAll(out, bytes.data(), bytes.size(), code)) {
+  } else if (fchmod(out, 0644) != 0 || fdatasync(out) != 0) {
+    code = WriteCode(errno);
+  }
+  if (close(out) != 0 && code == err::kOk) code = WriteCode(errno);
+  if (code == err::kOk && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
+  if (code != err::kOk) unlink(tmp.c_str());
+  return code;
+}
+
+// POSIX lets a file that a program holds be removed, so nothing waits for a restart here.
+err::Code RemoveFile(const std::string& path) {
+  std::string p;
+  if (err::Code code = posix::MapPath(path, p)) return code;
+  struct stat st;
+  if (lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return err::kPathFileAccess;
+  return unlink(p.c_str()) == 0 ? err::kOk : OpenCode(errno);
+}
+
+err::Code RemoveFolder(const std::string& path) {
+  std::string p;
+  if (err::Code code = posix::MapPath(path, p)) return code;
+  if (rmdir(p.c_str()) == 0) return err::kOk;
+  return errno == ENOENT ? err::kPathNotFound : err::kPathFileAccess;
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::vector<std::string> out;
+  std::string p;
+  if (posix::MapPath(folder, p) != err::kOk) return out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(p, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::string rel = std::filesystem::relative(it->path(), p).string();
+    for (char& c : rel)
+      if (c == '/') c = '\\';
+    out.push_back(rel);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+err::Code RemoveRunningProgram(const std::string& path) {
+  return RemoveFile(path);
 }
 
 bool FolderExists(const std::string& path) {

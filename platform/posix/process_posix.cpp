@@ -134,6 +134,13 @@ std::string CommandLine() {
   return all;
 }
 
+std::string ProgramPath() {
+  std::string buf(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+  buf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return buf;
+}
+
 std::string SystemDescription() {
   utsname u{};
   if (uname(&u) != 0) return "POSIX (version unknown)";

@@ -2,6 +2,7 @@
 // <windows.h> maps CopyFile to CopyFileW, which would rename files::CopyFile.
 #undef CopyFile
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,20 @@ err::Code InFile::Read(char* buf, std::size_t n, std::size_t& got) {
   return err::kOk;
 }
 
+err::Code InFile::Seek(std::uint64_t offset) {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(impl_->h, to, nullptr, FILE_BEGIN) ? err::kOk : err::kDeviceIO;
+}
+
+std::uint64_t InFile::Size() const {
+  LARGE_INTEGER size{};
+  return impl_->h != INVALID_HANDLE_VALUE && GetFileSizeEx(impl_->h, &size)
+             ? static_cast<std::uint64_t>(size.QuadPart)
+             : 0;
+}
+
 err::Code InFile::Close() {
   if (impl_->h == INVALID_HANDLE_VALUE) return err::kOk;
   BOOL ok = CloseHandle(impl_->h);
@@ -333,6 +348,116 @@ std::string CurrentFolder() {
   std::wstring path(n, L'\0');
   path.resize(GetCurrentDirectoryW(n, path.data()));
   return win32::Utf8(path);
+}
+
+Facts Examine(const std::string& path) {
+  Facts f;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(win32::Wide(path).c_str(), GetFileExInfoStandard, &data)) return f;
+  f.exists = true;
+  f.folder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+  f.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+      data.ftLastWriteTime.dwLowDateTime;
+  f.modified = static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;  // from 1601
+  return f;
+}
+
+err::Code ReadWhole(const std::string& path, std::string& bytes, std::uint64_t limit) {
+  InFile in;
+  if (err::Code code = in.Open(path)) return code;
+  if (in.Size() > limit) return err::kBadFileName;
+  bytes.clear();
+  std::vector<char> buf(64 << 10);
+  for (std::size_t got = 0;;) {
+    if (err::Code code = in.Read(buf.data(), buf.size(), got)) return code;
+    if (got == 0) return err::kOk;
+    bytes.append(buf.data(), got);
+    if (bytes.size() > limit) return err::kBadFileName;
+  }
+}
+
+err::Code WriteWhole(const std::string& path, std::string_view bytes) {
+  const std::wstring dst = win32::Wide(path);
+  if (HasReservedName(dst)) return err::kPathNotFound;
+  std::wstring tmp;
+  HANDLE out;
+  if (err::Code code = CreateTemp(FolderOf(dst), tmp, out)) return code;
+  err::Code code = err::kOk;
+  for (std::string_view rest = bytes; code == err::kOk && !rest.empty();) {
+    DWORD put = 0;
+    const DWORD want = rest.size() > kCopyChunk ? kCopyChunk : static_cast<DWORD>(rest.size());
+    if (!WriteFile(out, rest.data(), want, &put, nullptr))
+      code = WriteCode(GetLastError());
+    else
+      rest.remove_prefix(put);
+  }
+  if (code == err::kOk && !FlushFileBuffers(out)) code = WriteCode(GetLastError());
+  if (!CloseHandle(out) && code == err::kOk) code = err::kDeviceIO;
+  if (code == err::kOk && !MoveInto(tmp, dst)) code = OpenCode(GetLastError());
+  if (code != err::kOk) DeleteFileW(tmp.c_str());
+  return code;
+}
+
+err::Code RemoveFile(const std::string& path) {
+  const std::wstring file = win32::Wide(path);
+  if (HasReservedName(file)) return err::kPathNotFound;
+  if (DeleteFileW(file.c_str())) return err::kOk;
+  const DWORD e = GetLastError();
+  if (!InUse(e, file)) return OpenCode(e);
+  return MoveFileExW(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
+                                                                         : err::kFileInUse;
+}
+
+err::Code RemoveFolder(const std::string& path) {
+  const std::wstring folder = win32::Wide(path);
+  if (RemoveDirectoryW(folder.c_str())) return err::kOk;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? err::kPathNotFound
+                                                                : err::kPathFileAccess;
+}
+
+namespace {
+
+void CollectFiles(const std::wstring& root, const std::wstring& rel,
+                  std::vector<std::string>& out) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((root + rel + L"*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      CollectFiles(root, rel + name + L"\\", out);
+    else
+      out.push_back(win32::Utf8(rel + name));
+  } while (FindNextFileW(h, &found));
+  FindClose(h);
+}
+
+}  // namespace
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+  std::wstring root = win32::Wide(folder);
+  if (!root.empty() && root.back() != L'\\') root += L'\\';
+  std::vector<std::string> out;
+  CollectFiles(root, L"", out);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Windows lets a running program's file be renamed, not deleted: it moves to the temporary
+// folder, to be deleted at the next restart, and its own folder can go at once.
+err::Code RemoveRunningProgram(const std::string& path) {
+  const std::wstring file = win32::Wide(path);
+  std::wstring temp = win32::Wide(TempFolder());
+  const std::wstring aside = UniqueName(temp + L"\\", L"~uninst");
+  if (MoveFileExW(file.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
+      MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
+    return err::kOk;
+  return MoveFileExW(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
+                                                                         : err::kFileInUse;
 }
 
 bool FolderExists(const std::string& path) {

@@ -67,6 +67,18 @@ std::string CommandLine() {
   return win32::Utf8(GetCommandLineW());
 }
 
+std::string ProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return win32::Utf8(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
 std::string SystemDescription() {
   // GetVersionEx answers what the manifest allows; the kernel's own call tells the truth.
   using GetVersion = LONG WINAPI(OSVERSIONINFOW*);

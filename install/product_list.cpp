@@ -1,0 +1,75 @@
+// The product's files as the archive lays them out, read from the ZIP's table of contents
+// with the extractor's own reader: names, sizes and times only, nothing is inflated.
+#include <algorithm>
+#include <cstdio>
+
+#include "install/registration.h"
+#include "platform/files.h"
+#include "tools/zip/central_directory.h"
+
+namespace MODULE11 {
+
+namespace {
+
+class FileSource : public vzip::Source {
+ public:
+  explicit FileSource(files::InFile& file) : file_(file) {}
+  std::uint64_t Size() const override { return file_.Size(); }
+  bool ReadAt(std::uint64_t offset, void* into, std::size_t n) override {
+    if (file_.Seek(offset) != err::kOk) return false;
+    auto* out = static_cast<char*>(into);
+    while (n > 0) {
+      std::size_t got = 0;
+      if (file_.Read(out, n, got) != err::kOk || got == 0) return false;
+      out += got;
+      n -= got;
+    }
+    return true;
+  }
+
+ private:
+  files::InFile& file_;
+};
+
+std::string Backslashed(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+// The time the extractor gives the file: UTC when the archive carries it, else its local time.
+std::string Modified(const vzip::Entry& e) {
+  if (e.unixTime) return "utc:" + std::to_string(*e.unixTime);
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (e.dosDate >> 9),
+                (e.dosDate >> 5) & 15, e.dosDate & 31, e.dosTime >> 11, (e.dosTime >> 5) & 63,
+                (e.dosTime & 31) * 2);
+  return text;
+}
+
+}  // namespace
+
+void ListProduct(const std::string& archive, InstallRecord& record) {
+  files::InFile file;
+  if (file.Open(archive) != err::kOk) return;
+  FileSource source(file);
+  const vzip::Catalog catalog = vzip::ReadCatalog(source);
+  if (catalog.problem != vzip::Problem::kNone) return;  // not ours to list: the install goes on
+  for (const vzip::Entry& e : catalog.entries) {
+    const std::string path = Backslashed(e.name);
+    // Every folder above an entry is the archive's too.
+    for (std::size_t cut = path.find('\\'); cut != std::string::npos;
+         cut = path.find('\\', cut + 1))
+      record.productFolders.push_back(path.substr(0, cut));
+    if (e.isFolder)
+      record.productFolders.push_back(path);
+    else
+      record.productFiles.push_back({path, e.size, Modified(e)});
+  }
+  std::sort(record.productFolders.begin(), record.productFolders.end());
+  record.productFolders.erase(
+      std::unique(record.productFolders.begin(), record.productFolders.end()),
+      record.productFolders.end());
+}
+
+}  // namespace MODULE11

@@ -1,0 +1,211 @@
+#include "install/record.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace MODULE11 {
+
+namespace {
+
+constexpr std::string_view kHeader = "setup install record 1";
+
+// Tabs and line breaks separate; '%' escapes them inside a value.
+std::string Escape(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const std::string hex(text.substr(i + 1, 2));
+    if (hex.size() != 2 || !std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+        !std::isxdigit(static_cast<unsigned char>(hex[1])))
+      return std::nullopt;
+    out += static_cast<char>(std::strtoul(hex.c_str(), nullptr, 16));
+    i += 2;
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view line, char sep) {
+  std::vector<std::string_view> out;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = line.find(sep, start);
+    out.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return out;
+    start = end + 1;
+  }
+}
+
+std::optional<std::uint64_t> Number(std::string_view text, int base = 10) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    int d;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else
+      return std::nullopt;
+    if (d >= base) return std::nullopt;
+    v = v * base + static_cast<std::uint64_t>(d);
+  }
+  return v;
+}
+
+std::string Hex(std::uint32_t v) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", v);
+  return text;
+}
+
+void Line(std::string& out, std::initializer_list<std::string_view> fields) {
+  bool first = true;
+  for (std::string_view f : fields) {
+    if (!first) out += '\t';
+    out += Escape(f);
+    first = false;
+  }
+  out += "\r\n";
+}
+
+}  // namespace
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
+  while (!bytes.empty()) {
+    const uInt n = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<uInt>(bytes.size());
+    crc = static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), n));
+    bytes.remove_prefix(n);
+  }
+  return crc;
+}
+
+std::string WriteRecord(const InstallRecord& r) {
+  std::string out(kHeader);
+  out += "\r\n";
+  Line(out, {"product", r.product});
+  Line(out, {"version", r.version});
+  Line(out, {"publisher", r.publisher});
+  Line(out, {"key", r.key});
+  Line(out, {"folder", r.installDir, r.createdInstallDir ? "created" : "existed"});
+  for (const std::string& s : r.switches) Line(out, {"switches", s});
+  for (const auto& f : r.systemFiles)
+    Line(out, {"system", f.path, f.existedBefore ? "replaced" : "created"});
+  for (const auto& s : r.shortcuts)
+    Line(out, {"shortcut", s.path, std::to_string(s.size), Hex(s.crc)});
+  for (const std::string& d : r.productFolders) Line(out, {"product-folder", d});
+  for (const auto& f : r.productFiles)
+    Line(out, {"product-file", f.path, std::to_string(f.size), f.modified});
+  out += "check\t" + Hex(Crc32(out)) + "\r\n";
+  return out;
+}
+
+std::optional<InstallRecord> ReadRecord(std::string_view text) {
+  const std::size_t checkAt = text.rfind("check\t");
+  if (checkAt == std::string_view::npos || (checkAt > 0 && text[checkAt - 1] != '\n'))
+    return std::nullopt;
+  const std::string_view body = text.substr(0, checkAt);
+  if (text.substr(checkAt) != "check\t" + Hex(Crc32(body)) + "\r\n") return std::nullopt;
+  if (!body.starts_with(std::string(kHeader) + "\r\n")) return std::nullopt;
+
+  InstallRecord r;
+  bool sawFolder = false;
+  std::vector<std::string_view> lines = Split(body.substr(kHeader.size() + 2), '\n');
+  lines.pop_back();  // after the last line break
+  for (std::string_view raw : lines) {
+    if (raw.empty() || raw.back() != '\r') return std::nullopt;
+    std::vector<std::string> f;
+    for (std::string_view field : Split(raw.substr(0, raw.size() - 1), '\t')) {
+      auto value = Unescape(field);
+      if (!value) return std::nullopt;
+      f.push_back(*value);
+    }
+    const std::string& kind = f[0];
+    auto fields = [&f](std::size_t n) { return f.size() == n; };
+    if (kind == "product" && fields(2)) {
+      r.product = f[1];
+    } else if (kind == "version" && fields(2)) {
+      r.version = f[1];
+    } else if (kind == "publisher" && fields(2)) {
+      r.publisher = f[1];
+    } else if (kind == "key" && fields(2)) {
+      r.key = f[1];
+    } else if (kind == "folder" && fields(3) && (f[2] == "created" || f[2] == "existed")) {
+      r.installDir = f[1];
+      r.createdInstallDir = f[2] == "created";
+      sawFolder = true;
+    } else if (kind == "switches" && fields(2)) {
+      r.switches.push_back(f[1]);
+    } else if (kind == "system" && fields(3) && (f[2] == "created" || f[2] == "replaced")) {
+      r.systemFiles.push_back({f[1], f[2] == "replaced"});
+    } else if (kind == "shortcut" && fields(4)) {
+      auto size = Number(f[2]);
+      auto crc = Number(f[3], 16);
+      if (!size || !crc || f[3].size() != 8) return std::nullopt;
+      r.shortcuts.push_back({f[1], *size, static_cast<std::uint32_t>(*crc)});
+    } else if (kind == "product-folder" && fields(2)) {
+      r.productFolders.push_back(f[1]);
+    } else if (kind == "product-file" && fields(4)) {
+      auto size = Number(f[2]);
+      if (!size) return std::nullopt;
+      r.productFiles.push_back({f[1], *size, f[3]});
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!sawFolder || r.key.empty()) return std::nullopt;
+  return r;
+}
+
+InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newer) {
+  InstallRecord m = newer;
+  m.createdInstallDir = older.createdInstallDir || newer.createdInstallDir;
+  m.switches = older.switches;
+  m.switches.insert(m.switches.end(), newer.switches.begin(), newer.switches.end());
+  // A system file the first install created is still setup's own after the second replaced it.
+  for (auto& f : m.systemFiles) {
+    auto it = std::find_if(older.systemFiles.begin(), older.systemFiles.end(),
+                           [&](const auto& o) { return o.path == f.path; });
+    if (it != older.systemFiles.end()) f.existedBefore = it->existedBefore;
+  }
+  for (const auto& o : older.systemFiles)
+    if (std::none_of(m.systemFiles.begin(), m.systemFiles.end(),
+                     [&](const auto& f) { return f.path == o.path; }))
+      m.systemFiles.push_back(o);
+  for (const auto& o : older.shortcuts)
+    if (std::none_of(m.shortcuts.begin(), m.shortcuts.end(),
+                     [&](const auto& s) { return s.path == o.path; }))
+      m.shortcuts.push_back(o);
+  for (const auto& o : older.productFiles)
+    if (std::none_of(m.productFiles.begin(), m.productFiles.end(),
+                     [&](const auto& f) { return f.path == o.path; }))
+      m.productFiles.push_back(o);
+  for (const auto& o : older.productFolders)
+    if (std::find(m.productFolders.begin(), m.productFolders.end(), o) == m.productFolders.end())
+      m.productFolders.push_back(o);
+  std::sort(m.productFolders.begin(),
+            m.productFolders.end());  // a parent sorts before its children
+  return m;
+}
+
+}  // namespace MODULE11

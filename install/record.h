@@ -1,0 +1,58 @@
+#pragma once
+// What an install placed, kept in the installation directory so that the uninstaller removes
+// that and nothing else. Text, UTF-8, one item a line; a checksum line ends it, so a record
+// that was cut short or altered is refused whole.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MODULE11 {
+
+struct InstallRecord {
+  struct SystemFile {
+    std::string path;
+    bool existedBefore = false;  // then it is never removed
+    bool operator==(const SystemFile&) const = default;
+  };
+  struct Shortcut {
+    std::string path;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;  // of the bytes setup placed: a changed link is left alone
+    bool operator==(const Shortcut&) const = default;
+  };
+  struct ProductFile {
+    std::string path;  // relative to the installation directory, '\' between folders
+    std::uint64_t size = 0;
+    // "YYYY-MM-DD hh:mm:ss" in local time, or "utc:SECONDS", as the archive gives it.
+    std::string modified;
+    bool operator==(const ProductFile&) const = default;
+  };
+
+  std::string product;     // the name in the list of installed programs
+  std::string version;     // may be empty
+  std::string publisher;   // may be empty
+  std::string key;         // the name of its entry under ...\Uninstall
+  std::string installDir;  // ends with '\'
+  bool createdInstallDir = false;
+  std::vector<std::string> switches;  // of each install, in order
+  std::vector<SystemFile> systemFiles;
+  std::vector<Shortcut> shortcuts;
+  std::vector<ProductFile> productFiles;
+  std::vector<std::string> productFolders;  // relative, parents before children
+
+  bool operator==(const InstallRecord&) const = default;
+};
+
+std::string WriteRecord(const InstallRecord& record);
+// Empty when the text is not a whole, unaltered record.
+std::optional<InstallRecord> ReadRecord(std::string_view text);
+
+// A second install over the first: one entry per path, and what was there before the first
+// install still counts as there before.
+InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newer);
+
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
+
+}  // namespace MODULE11

@@ -1,0 +1,141 @@
+// Installs then uninstalls through setup's own start-up, on the POSIX file layer: only what
+// setup placed goes, and only while it is as setup left it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "install/log.h"
+#include "install/module11.h"
+#include "install/record.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "platform/scripted/scripted.h"
+#include "tests/fixture.h"
+#include "windows/startup.h"
+
+namespace testing_support {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kKey = "Vellmar Development System, Version 2.0";
+constexpr const char* kUninstaller = "C:\\Vellmar2\\uninstall.exe";
+
+class Uninstall : public Machine {
+ protected:
+  void SetUp() override {
+    Machine::SetUp();
+    WriteSampleMedia({"dll1.dll", "dll2.dll"});
+    WriteSetupInf({kKey, "C:\\Vellmar2\\", "dll1.dll", "dll2.dll"});
+    WriteMedia("setup.exe", "the installer");
+  }
+  void TearDown() override {
+    MODULE11::log::Close();
+    Machine::TearDown();
+  }
+  int Install(const std::string& switches = "/VERYSILENT") {
+    MODULE11::State = {};
+    return windows::Main("setup.exe " + switches, "setup.exe");
+  }
+  int Remove(const std::string& switches = "/VERYSILENT") {
+    return windows::Main(std::string(kUninstaller) + " " + switches, kUninstaller);
+  }
+  // The product as the archive would lay it out, added to the record as ListProduct would.
+  void AddProduct(const std::vector<std::pair<std::string, std::string>>& files) {
+    std::string text;
+    ASSERT_EQ(files::ReadWhole("C:\\Vellmar2\\install-record.txt", text), err::kOk);
+    auto record = MODULE11::ReadRecord(text);
+    ASSERT_TRUE(record);
+    for (const auto& [path, bytes] : files) {
+      const std::string windowsPath = "C:\\Vellmar2\\" + path;
+      fs::create_directories(OnC(windowsPath).parent_path());
+      Spit(OnC(windowsPath), bytes);
+      record->productFiles.push_back(
+          {path, bytes.size(), "utc:" + std::to_string(files::Examine(windowsPath).modified)});
+      record->productFolders.push_back(path.substr(0, path.find('\\')));
+    }
+    ASSERT_EQ(files::WriteWhole("C:\\Vellmar2\\install-record.txt", MODULE11::WriteRecord(*record)),
+              err::kOk);
+  }
+  fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
+};
+
+TEST_F(Uninstall, TheInstallRegistersTheProduct) {
+  ASSERT_EQ(Install(), 0);
+  EXPECT_EQ(Slurp(OnC(kUninstaller)), "the installer");
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+           {"DisplayName", kKey},
+           {"InstallLocation", "C:\\Vellmar2\\"},
+           {"UninstallString", "\"C:\\Vellmar2\\uninstall.exe\" /UNINSTALL"},
+           {"QuietUninstallString", "\"C:\\Vellmar2\\uninstall.exe\" /UNINSTALL /VERYSILENT"},
+           {"NoModify", "dword:1"},
+           {"NoRepair", "dword:1"}})
+    EXPECT_EQ(registry::UninstallValue(kKey, name), value) << name;
+  EXPECT_EQ(registry::UninstallValue(kKey, "InstallDate").size(), 8u);
+  EXPECT_THAT(registry::UninstallValue(kKey, "EstimatedSize"), ::testing::StartsWith("dword:"));
+}
+
+TEST_F(Uninstall, OnlyWhatSetupPlacedAndLeftAsItWasGoes) {
+  Spit(Sys("dll2.dll"), "there before");
+  ASSERT_EQ(Install("/VERYSILENT /OVERWRITE"), 0);
+  AddProduct({{"bin\\vellmar.exe", "program"}, {"doc\\readme.txt", "readme"}});
+  Spit(OnC("C:\\Vellmar2\\doc\\readme.txt"), "edited by the user");
+  Spit(OnC("C:\\Vellmar2\\notes.txt"), "the user's own");
+
+  EXPECT_EQ(Remove(), 4);
+  EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
+  EXPECT_EQ(Slurp(Sys("dll2.dll")), "new dll2.dll");  // was there before: stays
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Dorvel2.lnk")));
+  EXPECT_FALSE(fs::exists(OnC("C:\\Vellmar2\\bin")));
+  EXPECT_EQ(Slurp(OnC("C:\\Vellmar2\\doc\\readme.txt")), "edited by the user");
+  EXPECT_EQ(Slurp(OnC("C:\\Vellmar2\\notes.txt")), "the user's own");
+  EXPECT_FALSE(fs::exists(OnC("C:\\Vellmar2\\install-record.txt")));
+  EXPECT_FALSE(fs::exists(OnC(kUninstaller)));
+  EXPECT_EQ(registry::UninstallValue(kKey, "DisplayName"), "");
+}
+
+TEST_F(Uninstall, TwoInstallsAreUndoneByOneUninstall) {
+  ASSERT_EQ(Install(), 0);
+  AddProduct({{"bin\\vellmar.exe", "program"}});
+  ASSERT_EQ(Install("/SILENT /OVERWRITE"), 0);
+  EXPECT_EQ(Remove("/SILENT"), 0);
+  EXPECT_FALSE(fs::exists(OnC("C:\\Vellmar2")));
+  EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
+  EXPECT_FALSE(fs::exists(Sys("dll2.dll")));  // the second install found the first one's copy
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+  EXPECT_EQ(registry::UninstallValue(kKey, "DisplayName"), "");
+}
+
+TEST_F(Uninstall, AMissingOrDamagedRecordRemovesNothing) {
+  ASSERT_EQ(Install(), 0);
+  std::string text = Slurp(OnC("C:\\Vellmar2\\install-record.txt"));
+  text[text.find("dll1")] = 'X';
+  Spit(OnC("C:\\Vellmar2\\install-record.txt"), text);
+  EXPECT_EQ(Remove(), 1);
+  fs::remove(OnC("C:\\Vellmar2\\install-record.txt"));
+  EXPECT_EQ(Remove("/UNINSTALL"), 1);  // interactive: says so in a box
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_THAT(scripted::Messages()[0].prompt, HasSubstr("is missing or damaged"));
+  EXPECT_TRUE(fs::exists(Sys("dll1.dll")));
+  EXPECT_TRUE(fs::exists(OnC(kUninstaller)));
+  EXPECT_EQ(registry::UninstallValue(kKey, "DisplayName"), kKey);
+}
+
+TEST_F(Uninstall, InteractiveAsksFirstAndNoKeepsEverything) {
+  ASSERT_EQ(Install(), 0);
+  scripted::AnswerNext(ui::Answer::No);
+  EXPECT_EQ(Remove("/UNINSTALL"), 2);
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_EQ(scripted::Messages()[0].caption, "Uninstall");
+  EXPECT_EQ(scripted::Messages()[0].prompt,
+            std::string("Remove ") + kKey + " and everything setup installed with it?");
+  EXPECT_TRUE(fs::exists(Sys("dll1.dll")));
+
+  scripted::AnswerNext(ui::Answer::Yes);
+  EXPECT_EQ(Remove("/UNINSTALL"), 0);
+  EXPECT_EQ(scripted::Messages().back().prompt, std::string(kKey) + " was removed.");
+  EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
+}
+
+}  // namespace
+}  // namespace testing_support
