@@ -68,6 +68,8 @@ reset_prefix() {
   for name in "${FILES[@]}"; do find "$SYS" -maxdepth 1 -iname "$name" -delete; done
   find "$SYS" -maxdepth 1 \( -iname '~cp*.tmp' -o -iname '~old*.tmp' -o -iname '*.held' \) -delete
   find "$DESK" "$PUBDESK" -maxdepth 1 -iname '*.lnk' -delete 2>/dev/null || true
+  wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$TITLE" /f \
+    >/dev/null 2>&1 || true
 }
 
 # The steps that lead to the directories form; scenarios continue from there.
@@ -115,6 +117,35 @@ logged() {
   for text in "$@"; do
     grep -qF -- "$text" "$file" || fail "the log lacks [$text]: $(cat "$file")"
   done
+}
+
+# The media's archive as a real ZIP self-extractor carrying a small product (bin\, doc\ and
+# an empty folder), so that setup can list it and the uninstaller remove it.
+real_archive() {
+  local product=$work/product
+  rm -rf "$product" "$work/product.zip"
+  mkdir -p "$product/bin" "$product/doc" "$product/samples/empty"
+  printf 'program\r\n' >"$product/bin/vellmar.txt"
+  printf 'readme\r\n' >"$product/doc/readme.txt"
+  (cd "$product" && zip -q -r -9 -X "$work/product.zip" .)
+  cat "$E2E_ZIPSTUB" "$work/product.zip" >"$MEDIA/zip.exe"
+  zip -q -A "$MEDIA/zip.exe"
+}
+
+# Runs the installed uninstaller with these switches; its exit code.
+run_uninstaller() {
+  local code=0
+  wine "$C/Vellmar2/uninstall.exe" "$@" >/dev/null 2>&1 || code=$?
+  echo "$code"
+}
+
+# Every file and folder under drive C:, but the temporary ones, and the programs registered
+# for removal: what an install may change.
+machine_state() {
+  (cd "$C" && find . -path ./windows/temp -prune -o -path './users/*/AppData/Local/Temp' -prune \
+    -o -print | sort)
+  { wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null ||
+    true; } | tr -d '\r' | { grep -i 'Uninstall\\' || true; } | sort
 }
 
 # Checks for the scenarios.
