@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
+#include "tools/zip/test_zip_writer.h"
 #include "windows/startup.h"
 
 namespace testing_support {
@@ -72,6 +73,30 @@ TEST_F(Uninstall, TheInstallRegistersTheProduct) {
     EXPECT_EQ(registry::UninstallValue(kKey, name), value) << name;
   EXPECT_EQ(registry::UninstallValue(kKey, "InstallDate").size(), 8u);
   EXPECT_THAT(registry::UninstallValue(kKey, "EstimatedSize"), ::testing::StartsWith("dword:"));
+}
+
+TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
+  ziptest::Item program("bin/vellmar.exe", "program");
+  ziptest::Item folder("samples/empty/", "");
+  ziptest::Item utc("doc/read me.txt", "readme");
+  utc.unixTime = 1765600000;
+  WriteMedia("zip.exe", "MZ stub" + ziptest::Build({program, folder, utc}).bytes);
+  ASSERT_EQ(Install(), 0);
+  auto record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->productFiles,
+            (std::vector<MODULE11::InstallRecord::ProductFile>{
+                {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
+                {"doc\\read me.txt", 6, "utc:1765600000"}}));
+  EXPECT_EQ(record->productFolders,
+            (std::vector<std::string>{"bin", "doc", "samples", "samples\\empty"}));
+
+  // Media whose archive is no ZIP install as before, and record no product.
+  WriteMedia("zip.exe", "not a zip");
+  ASSERT_EQ(Install(), 0);
+  record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->productFiles.size(), 2u);  // the first install's, merged
 }
 
 TEST_F(Uninstall, OnlyWhatSetupPlacedAndLeftAsItWasGoes) {
