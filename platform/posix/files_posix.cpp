@@ -267,20 +267,6 @@ Facts Examine(const std::string& path) {
   return f;
 }
 
-err::Code ReadWhole(const std::string& path, std::string& bytes, std::uint64_t limit) {
-  InFile in;
-  if (err::Code code = in.Open(path)) return code;
-  if (in.Size() > limit) return err::kBadFileName;
-  bytes.clear();
-  char buf[64 << 10];
-  for (std::size_t got = 0;;) {
-    if (err::Code code = in.Read(buf, sizeof buf, got)) return code;
-    if (got == 0) return err::kOk;
-    bytes.append(buf, got);
-    if (bytes.size() > limit) return err::kBadFileName;
-  }
-}
-
 err::Code WriteWhole(const std::string& path, std::string_view bytes) {
   std::string dst;
   if (err::Code code = posix::MapPath(path, dst)) return code;

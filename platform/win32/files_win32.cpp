@@ -364,20 +364,6 @@ Facts Examine(const std::string& path) {
   return f;
 }
 
-err::Code ReadWhole(const std::string& path, std::string& bytes, std::uint64_t limit) {
-  InFile in;
-  if (err::Code code = in.Open(path)) return code;
-  if (in.Size() > limit) return err::kBadFileName;
-  bytes.clear();
-  std::vector<char> buf(64 << 10);
-  for (std::size_t got = 0;;) {
-    if (err::Code code = in.Read(buf.data(), buf.size(), got)) return code;
-    if (got == 0) return err::kOk;
-    bytes.append(buf.data(), got);
-    if (bytes.size() > limit) return err::kBadFileName;
-  }
-}
-
 err::Code WriteWhole(const std::string& path, std::string_view bytes) {
   const std::wstring dst = win32::Wide(path);
   if (HasReservedName(dst)) return err::kPathNotFound;

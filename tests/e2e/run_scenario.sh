@@ -86,14 +86,25 @@ STEPS
 # From the confirmation to the end of a run that installs without prompts: Yes, the archive
 # notice, completion. The two directories as the confirmation shows them, driver-escaped.
 confirm_and_finish() {
-  printf 'expect-message "Confirmation" "Is This Information Correct?\\rWindows System Directory: %s\\rInstallation Directory: %s" "Yes,No"\n' "$1" "$2"
+  confirm "$1" "$2"
+  archive_notice
   cat <<'STEPS'
-answer Yes
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
 expect-message "setup" "Setup Complete!!!" "OK"
 answer OK
 expect-exit
+STEPS
+}
+
+# The confirmation of these two directories (driver-escaped), answered Yes.
+confirm() {
+  printf 'expect-message "Confirmation" "Is This Information Correct?\\rWindows System Directory: %s\\rInstallation Directory: %s" "Yes,No"\nanswer Yes\n' "$1" "$2"
+}
+
+# The archive notice, answered OK.
+archive_notice() {
+  cat <<'STEPS'
+expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
+answer OK
 STEPS
 }
 

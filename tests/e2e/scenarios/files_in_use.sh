@@ -38,14 +38,14 @@ prepare() {
 
 steps() {
   to_form
+  echo 'click "Browse" "Install!"'
+  confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
   cat <<'STEPS'
-click "Browse" "Install!"
-expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
-answer Yes
 wait-window "File Exists"
 click "File Exists" "Yes to All"
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
+STEPS
+  archive_notice
+  cat <<'STEPS'
 expect-message "setup" "Setup Complete!!!\rC:\Windows\System\vlm2ui.dll will be replaced when Windows restarts." "OK"
 answer OK
 expect-exit

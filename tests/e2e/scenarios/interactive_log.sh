@@ -6,14 +6,14 @@ prepare() { old_bytes vlm2core.dll >"$SYS/vlm2core.dll"; }
 
 steps() {
   to_form
+  echo 'click "Browse" "Install!"'
+  confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
   cat <<'STEPS'
-click "Browse" "Install!"
-expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
-answer Yes
 wait-window "File Exists"
 click "File Exists" "Yes"
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
+STEPS
+  archive_notice
+  cat <<'STEPS'
 expect-message "setup" "Setup Complete!!!" "OK"
 answer OK
 expect-exit
