@@ -42,5 +42,5 @@ fi
   --link1 "$bin\\vellmar.exe" --link1-description "Vellmar Development System 2.0" \
   --link1-workdir "$bin" \
   --link2 "$bin\\dorvel.exe" --link2-description "Dorvel 2.0 resource editor" \
-  --link2-workdir "$bin" "${sign[@]}" >/dev/null
+  --link2-workdir "$bin" --version 2.0.0.0 --publisher Vellmar "${sign[@]}" >/dev/null
 echo "media: $out ($(ls "$out" | wc -l) files)"

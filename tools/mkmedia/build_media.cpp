@@ -119,7 +119,9 @@ bool Fill(const MediaInput& in, const fs::path& stage, std::string& error) {
     return false;
   }
   if (!AgreementText(agreement, eula, error)) return false;
-  if (!Spit(stage / "setup.inf", SetupInf(in)) || !Spit(stage / "eula.txt", eula)) {
+  const std::string product = ProductInfo(in);
+  if (!Spit(stage / "setup.inf", SetupInf(in)) || !Spit(stage / "eula.txt", eula) ||
+      (!product.empty() && !Spit(stage / "product.txt", product))) {
     error = "Cannot write into " + stage.string() + ".";
     return false;
   }

@@ -12,6 +12,7 @@ constexpr char kUsage[] =
                [--system-file FILE]... --setup SETUP.EXE --stub ZIP.EXE
                --link1 TARGET [--link1-description TEXT] [--link1-workdir DIR]
                --link2 TARGET [--link2-description TEXT] [--link2-workdir DIR]
+               [--version TEXT] [--publisher TEXT] [--key TEXT]
                [--sign CERT.pfx [--sign-password TEXT]]
 
 Writes a complete installation media folder DIR:
@@ -23,6 +24,8 @@ Writes a complete installation media folder DIR:
   zip.exe        the archive stub --stub with the product folder zipped behind it
                  (Info-ZIP zip -9 -X, offsets fixed with zip -A, tested with unzip -t)
   setup.exe      the installer --setup
+  product.txt    --key, --version and --publisher, for the list of installed programs
+                 (only when given; the key defaults to the title)
 With --sign, setup.exe and zip.exe are Authenticode-signed with osslsigncode.
 The media is built beside DIR and replaces it only when complete; on any refusal or
 failure DIR is left as it was and the reason is printed.
@@ -53,6 +56,9 @@ int main(int argc, char** argv) {
       {"--link2", &in.links[1].target},
       {"--link2-description", &in.links[1].description},
       {"--link2-workdir", &in.links[1].workingDir},
+      {"--version", &in.version},
+      {"--publisher", &in.publisher},
+      {"--key", &in.key},
       {"--sign", &in.certificate},
       {"--sign-password", &in.password},
   };

@@ -70,6 +70,14 @@ std::string CheckLine(std::string_view what, std::string_view text) {
 
 }  // namespace
 
+std::string ProductInfo(const MediaInput& in) {
+  std::string out;
+  if (!in.key.empty()) out += "key=" + in.key + "\r\n";
+  if (!in.version.empty()) out += "version=" + in.version + "\r\n";
+  if (!in.publisher.empty()) out += "publisher=" + in.publisher + "\r\n";
+  return out;
+}
+
 bool ToCodePage(std::string_view utf8, std::string& out) {
   out.clear();
   if (!IsValidUtf8(utf8)) return false;
@@ -93,6 +101,12 @@ std::string Check(const MediaInput& in) {
   if (std::string why = CheckLine("title", in.title); !why.empty()) return why;
   if (std::string why = CheckLine("installation directory", in.installDir); !why.empty())
     return why;
+  for (const auto& [what, value] : {std::pair<const char*, const std::string*>{"key", &in.key},
+                                    {"version", &in.version},
+                                    {"publisher", &in.publisher}})
+    if (HasControl(*value) || !IsValidUtf8(*value))
+      return "The " + std::string(what) + " " + Quoted(*value) +
+             " holds a line break, another control character or bytes that are not UTF-8.";
   // setup.exe removes every blank from the directory before it uses it.
   if (in.installDir.find(' ') != std::string::npos || in.installDir.empty())
     return "The installation directory " + Quoted(in.installDir) +

@@ -23,13 +23,15 @@ struct MediaInput {
   Shortcut links[2];                     // become vellma~1.lnk and vellma~2.lnk
   std::string setupExe, zipStub;         // the two programs from the Windows build
   std::string certificate, password;     // PKCS#12 file to sign both programs with; optional
+  // For the list of installed programs; optional. Written to product.txt when given.
+  std::string key, version, publisher;
 };
 
 inline constexpr std::size_t kMaxSystemFiles = 51;
 
 // Names the media itself uses; a system file may not take one of them.
-inline constexpr std::string_view kMediaNames[] = {"setup.exe", "setup.inf",    "eula.txt",
-                                                   "zip.exe",   "vellma~1.lnk", "vellma~2.lnk"};
+inline constexpr std::string_view kMediaNames[] = {
+    "setup.exe", "setup.inf", "eula.txt", "zip.exe", "vellma~1.lnk", "vellma~2.lnk", "product.txt"};
 
 // Empty when the input can make a media folder, else the first reason it cannot. Looks at
 // the file system only to see that the named files and folders are there.
@@ -40,6 +42,9 @@ bool ToCodePage(std::string_view utf8, std::string& out);
 
 // setup.inf's bytes: title, directory and the system files' names, CR LF after each line.
 std::string SetupInf(const MediaInput& in);
+
+// product.txt's bytes (UTF-8, "name=value" lines, CR LF), or empty when none was given.
+std::string ProductInfo(const MediaInput& in);
 
 // eula.txt's bytes from the agreement file: UTF-8 (with or without a byte-order mark) is
 // re-encoded, other bytes are taken as Windows-1252 already; lines end in CR LF. False with

@@ -34,6 +34,7 @@ class MkMedia : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = testtree::Scratch("mkmedia");
+    in_ = MediaInput{};
     testtree::Make(root_ / "product", kProduct);
     Put(root_ / "sys/velrt20.dll", "MZ runtime");
     Put(root_ / "sys/velgfx20.dll", "MZ graphics");
@@ -67,14 +68,17 @@ class MkMedia : public ::testing::Test {
 };
 
 TEST_F(MkMedia, WritesACompleteMediaWhoseArchiveGivesBackTheProduct) {
+  in_.version = "2.0.1";
+  in_.publisher = "Vellmar Süd";
   std::string error;
   ASSERT_TRUE(BuildMedia(in_, out_.string(), error)) << error;
   Tree media = Listing(out_);
   std::vector<std::string> names;
   for (const auto& [name, content] : media) names.push_back(name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{"eula.txt", "setup.exe", "setup.inf", "velgfx20.dll",
-                                      "vellma~1.lnk", "vellma~2.lnk", "velrt20.dll", "zip.exe"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"eula.txt", "product.txt", "setup.exe", "setup.inf",
+                                             "velgfx20.dll", "vellma~1.lnk", "vellma~2.lnk",
+                                             "velrt20.dll", "zip.exe"}));
+  EXPECT_EQ(media["product.txt"], "version=2.0.1\r\npublisher=Vellmar Süd\r\n");
   EXPECT_EQ(media["setup.inf"],
             "Vellmar D\xE9veloppement 2.0\r\nC:\\Vellmar2\\\r\nvelrt20.dll\r\nvelgfx20.dll\r\n");
   EXPECT_EQ(media["eula.txt"], "Terms\r\nR\xE9sum\xE9\r\nEnd\r\n");
@@ -148,6 +152,8 @@ TEST_F(MkMedia, RefusesWhatSetupWouldRefuseOrMisreadAndLeavesNoMedia) {
        [](MediaInput& in, const fs::path&) { in.installDir = "C:\\A\nB\\"; }, "line break"},
       {"blank in the directory",
        [](MediaInput& in, const fs::path&) { in.installDir = "C:\\Program Files\\X\\"; }, "blanks"},
+      {"line break in the version", [](MediaInput& in, const fs::path&) { in.version = "2.0\n"; },
+       "The version"},
       {"title outside the code page", [](MediaInput& in, const fs::path&) { in.title = "Ω 2.0"; },
        "Windows-1252"},
       {"binary agreement",
