@@ -174,6 +174,28 @@ TEST_F(Files, TargetHeldOpenIsReplacedAtRestart) {
   ForgetPendingRenames();
 }
 
+// The uninstaller's removals: a file in use goes when Windows restarts, a folder only when
+// empty, and the running program's own file leaves its folder at once.
+TEST_F(Files, RemovalsOfFilesInUseWaitForRestart) {
+  ForgetPendingRenames();
+  ASSERT_EQ(files::CreateDir("dir"), err::kOk);
+  Spit("dir\\held.dll", "held");
+  Spit("dir\\free.txt", "free");
+  HANDLE held = CreateFileW(L"dir\\held.dll", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(files::RemoveFile("dir\\held.dll"), err::kRemovedAtRestart);
+  EXPECT_EQ(files::RemoveFolder("dir"), err::kPathFileAccess);  // not empty
+  CloseHandle(held);
+  const Renames pending = PendingRenames();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].first, L"\\??\\" + win32::Wide(dir_ + "dir\\held.dll"));
+  EXPECT_EQ(pending[0].second, L"");
+  EXPECT_EQ(files::RemoveFile("dir\\free.txt"), err::kOk);
+  EXPECT_EQ(files::RemoveFile("dir\\free.txt"), err::kFileNotFound);
+  ForgetPendingRenames();
+}
+
 TEST_F(Files, OpenRefusesFoldersAndMissingFiles) {
   ASSERT_EQ(files::CreateDir("folder"), err::kOk);
   struct Case {
