@@ -47,45 +47,63 @@ bool ReadWhole(int fd, T& value) {
   return n == static_cast<ssize_t>(sizeof value);
 }
 
+// Runs the media folder's program in this (forked) process; if it cannot, tells why through
+// `report` and ends.
+[[noreturn]] void Exec(const std::string& path, std::vector<char*>& argv, int report) {
+  execv(path.c_str(), argv.data());
+  int e = errno;
+  (void)!write(report, &e, sizeof e);
+  _exit(127);
+}
+
+// Forks with a close-on-exec pipe; the child runs `inChild` with the pipe's writing end. The
+// parent gets the child's pid (-1 when none) and the reading end.
+template <class F>
+pid_t Fork(int& report, F inChild) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) inChild(ends[1]);
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    return -1;
+  }
+  report = ends[0];
+  return child;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 }  // namespace
 
 err::Code StartFromCurrentDir(const std::string& program, const std::string& commandLine,
                               Started* started) {
-  const std::string path = "./" + program;
   std::vector<std::string> words = Words(commandLine);
   if (words.empty()) return err::kInvalidCall;
   std::vector<char*> argv = Argv(words);
-
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return err::kCannotStart;
-  pid_t child = fork();
-  if (child < 0) {
-    close(report[0]);
-    close(report[1]);
-    return err::kCannotStart;
-  }
-  if (child == 0) {
+  const std::string path = "./" + program;  // made before the fork: the child only execs
+  int report = -1;
+  const pid_t child = Fork(report, [&](int write) {
     // The grandchild runs on its own, so nobody has to wait for it.
     setsid();
     pid_t grandchild = fork();
-    if (grandchild == 0) {
-      execv(path.c_str(), argv.data());
-      int e = errno;
-      (void)!write(report[1], &e, sizeof e);
-      _exit(127);
-    }
-    (void)!write(report[1], &grandchild, sizeof grandchild);
+    if (grandchild == 0) Exec(path, argv, write);
+    (void)!::write(write, &grandchild, sizeof grandchild);
     _exit(0);
-  }
-  close(report[1]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  });
+  if (child < 0) return err::kCannotStart;
+  WaitFor(child);
   pid_t pid = -1;
   int e = 0;
-  const bool gotPid = ReadWhole(report[0], pid);
-  const bool failed = gotPid && ReadWhole(report[0], e);
-  close(report[0]);
+  const bool gotPid = ReadWhole(report, pid);
+  const bool failed = gotPid && ReadWhole(report, e);
+  close(report);
   if (!gotPid || pid < 0) return err::kCannotStart;
   if (failed) return StartCode(e);
   if (started) started->pid = static_cast<unsigned long>(pid);
@@ -94,31 +112,17 @@ err::Code StartFromCurrentDir(const std::string& program, const std::string& com
 
 err::Code RunFromCurrentDir(const std::string& program, const std::string& commandLine, bool,
                             Started& started) {
-  const std::string path = "./" + program;
   std::vector<std::string> words = Words(commandLine);
   if (words.empty()) return err::kInvalidCall;
   std::vector<char*> argv = Argv(words);
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return err::kCannotStart;
-  pid_t child = fork();
-  if (child < 0) {
-    close(report[0]);
-    close(report[1]);
-    return err::kCannotStart;
-  }
-  if (child == 0) {
-    execv(path.c_str(), argv.data());
-    int e = errno;
-    (void)!write(report[1], &e, sizeof e);
-    _exit(127);
-  }
-  close(report[1]);
+  const std::string path = "./" + program;
+  int report = -1;
+  const pid_t child = Fork(report, [&](int write) { Exec(path, argv, write); });
+  if (child < 0) return err::kCannotStart;
   int e = 0;
-  const bool failed = ReadWhole(report[0], e);
-  close(report[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const bool failed = ReadWhole(report, e);
+  close(report);
+  const int status = WaitFor(child);
   if (failed) return StartCode(e);
   started.pid = static_cast<unsigned long>(child);
   started.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
