@@ -25,6 +25,12 @@ std::string FileExists(const std::string& source) {
          "errors, run setup again and choose to overwrite this file.";
 }
 
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == kLineBreak) c = '|';
+  return text;
+}
+
 std::string FinalReport(const Report& report) {
   std::string text =
       report.Complete() ? "Setup Complete!!!" : "Setup finished, but these steps failed:";

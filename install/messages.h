@@ -21,6 +21,8 @@ std::string Confirmation(const std::string& systemDir, const std::string& instal
 std::string BadDirectory();
 std::string ArchiveNotice();
 std::string FileExists(const std::string& source);
+// A message of several lines as one line of the log ('|' between its lines).
+std::string OneLine(std::string text);
 // "Setup Complete!!!", or the steps that failed.
 std::string FinalReport(const Report& report);
 

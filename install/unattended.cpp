@@ -12,13 +12,6 @@ namespace {
 
 constexpr const char* kAgreementFile = "eula.txt";
 
-// One log line of a message that spans lines.
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == messages::kLineBreak) c = '|';
-  return text;
-}
-
 // The same folder once blanks and the trailing backslash are tidied, in any case.
 bool SameFolder(const std::string& a, const std::string& b) {
   std::string x, y;
@@ -34,7 +27,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool UnattendedPrompts::ConfirmDirectories(const std::string& prompt) {
-  log::Line("confirmation taken as Yes: " + OneLine(prompt));
+  log::Line("confirmation taken as Yes: " + messages::OneLine(prompt));
   return true;
 }
 
@@ -44,11 +37,11 @@ Overwrite UnattendedPrompts::AskOverwrite(const std::string&, const std::string&
 }
 
 void UnattendedPrompts::ArchiveNotice(const std::string& prompt) {
-  log::Line("notice: " + OneLine(prompt));
+  log::Line("notice: " + messages::OneLine(prompt));
 }
 
 void UnattendedPrompts::FinalReport(const Report& report) {
-  log::Line("report: " + OneLine(messages::FinalReport(report)));
+  log::Line("report: " + messages::OneLine(messages::FinalReport(report)));
 }
 
 std::string UnattendedPrompts::Answerer() const {
@@ -83,7 +76,8 @@ ExitCode InstallUnattended(const Switches& switches) {
       return kExitDirectoriesRefused;
     case Ending::NotConfirmed:  // the switches always confirm
     case Ending::BadDirectory:
-      log::Line(std::string(messages::kBadDirCaption) + " " + OneLine(messages::BadDirectory()));
+      log::Line(std::string(messages::kBadDirCaption) + " " +
+                messages::OneLine(messages::BadDirectory()));
       return kExitDirectoriesRefused;
     case Ending::Installed:
       break;

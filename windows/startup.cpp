@@ -26,12 +26,6 @@ void LogStart(const std::string& commandLine) {
   log::Line("media folder: " + files::CurrentFolder());
 }
 
-std::string OneLine(std::string text) {
-  for (char& c : text)
-    if (c == MODULE11::messages::kLineBreak) c = '|';
-  return text;
-}
-
 // The command line without the program's own name.
 std::string SwitchesOf(const std::string& commandLine) {
   std::size_t i = commandLine.find_first_not_of(' ');
@@ -58,7 +52,7 @@ class UninstallBoxes : public MODULE11::UninstallPrompts {
     return ui::MsgBox(prompt, ui::Buttons::YesNo, kUninstallCaption) == ui::Answer::Yes;
   }
   void Tell(const std::string& text) override {
-    MODULE11::log::Line("report: " + OneLine(text));
+    MODULE11::log::Line("report: " + MODULE11::messages::OneLine(text));
     if (!silent_) ui::MsgBox(text, ui::Buttons::OK, kUninstallCaption);
   }
 
@@ -119,7 +113,8 @@ int Main(const std::string& commandLine, const std::string& program) {
 
   if (log::IsOpen()) {
     ui::ObserveMsgBoxes([](const std::string& prompt, const std::string& caption, ui::Answer a) {
-      log::Line("box \"" + caption + "\": " + OneLine(prompt) + " -> " + AnswerName(a));
+      log::Line("box \"" + caption + "\": " + MODULE11::messages::OneLine(prompt) + " -> " +
+                AnswerName(a));
     });
   }
   OpenSetup();
