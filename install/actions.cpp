@@ -36,7 +36,7 @@ void RecordFailedCopy(const std::string& source, const std::string& target, Repo
 void Copy(const std::string& source, const std::string& target, bool present, Report& report) {
   const err::Code code = files::CopyFile(source, target);
   if (code == err::kOk || code == err::kReplacedAtRestart)
-    report.placed.push_back({source, target, present, report.placingShortcuts});
+    report.placed.push_back({source, target, present});
   if (code == err::kOk) {
     log::Line(present ? "  replaced" : "  copied");
   } else if (code == err::kReplacedAtRestart) {
@@ -98,7 +98,7 @@ void CopySystemFiles(Prompts& prompts, Report& report) {
 }
 
 std::string DesktopFolder() {
-  if (files::FolderExists(kClassicDesktop)) return kClassicDesktop;
+  if (files::Examine(kClassicDesktop).folder) return kClassicDesktop;
   std::string desktop = files::AllUsersDesktop();
   if (desktop.empty()) return kClassicDesktop;  // its copies then fail and are reported
   if (desktop.back() != '\\') desktop += '\\';
@@ -108,9 +108,9 @@ std::string DesktopFolder() {
 void PlaceShortcuts(Prompts& prompts, Report& report) {
   const std::string desktop = DesktopFolder();
   log::Line("shortcuts go to " + desktop);
-  report.placingShortcuts = true;
+  const std::size_t before = report.placed.size();
   for (const Shortcut& s : kShortcuts) CopyWithPrompt(s.source, desktop + s.name, prompts, report);
-  report.placingShortcuts = false;
+  for (std::size_t i = before; i < report.placed.size(); ++i) report.placed[i].shortcut = true;
 }
 
 std::string ArchiveCommandLine() {

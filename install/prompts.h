@@ -22,7 +22,6 @@ struct Report {
   std::vector<std::string> atRestart;    // targets replaced only when Windows restarts
   bool archiveFailed = false;            // could not start, or ended with a failure
   std::vector<Placed> placed;
-  bool placingShortcuts = false;  // while the shortcuts are copied
   bool Complete() const { return failedSteps.empty(); }
 };
 

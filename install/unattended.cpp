@@ -1,10 +1,9 @@
 #include "install/unattended.h"
 
-#include <cctype>
-
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
+#include "platform/winnames.h"
 
 namespace MODULE11 {
 
@@ -16,12 +15,7 @@ constexpr const char* kAgreementFile = "eula.txt";
 bool SameFolder(const std::string& a, const std::string& b) {
   std::string x, y;
   if (AddSlash(a, x) != err::kOk || AddSlash(b, y) != err::kOk) return false;
-  if (x.size() != y.size()) return false;
-  for (std::size_t i = 0; i < x.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(x[i])) !=
-        std::tolower(static_cast<unsigned char>(y[i])))
-      return false;
-  return true;
+  return winnames::Folded(x) == winnames::Folded(y);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "install/registration.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/winnames.h"
 
 namespace MODULE11 {
 
@@ -38,12 +39,6 @@ bool SameTime(const std::string& recorded, std::int64_t actual) {
 bool Unchanged(const std::string& path, std::uint64_t size, std::uint32_t crc) {
   std::string bytes;
   return files::ReadWhole(path, bytes) == err::kOk && bytes.size() == size && Crc32(bytes) == crc;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 struct Removal {
@@ -90,9 +85,9 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     return kExitCancelled;
 
   Removal done;
-  std::vector<std::string> recorded;  // lower case, relative to the installation directory
+  std::vector<std::string> recorded;  // folded, relative to the installation directory
   for (const auto& f : r.productFiles) {
-    recorded.push_back(Lower(f.path));
+    recorded.push_back(winnames::Folded(f.path));
     const std::string path = r.installDir + f.path;
     const files::Facts now = files::Examine(path);
     if (!now.exists) continue;
@@ -114,9 +109,10 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     else
       done.Remove(f.path);
   }
-  const bool runningFromHere = Lower(program) == Lower(r.installDir + kUninstallerName);
+  const bool runningFromHere =
+      winnames::Folded(program) == winnames::Folded(r.installDir + kUninstallerName);
   for (const std::string& rel : files::FilesBelow(r.installDir)) {
-    const std::string lower = Lower(rel);
+    const std::string lower = winnames::Folded(rel);
     if (lower == kRecordName || lower == kUninstallerName ||
         std::find(recorded.begin(), recorded.end(), lower) != recorded.end())
       continue;

@@ -69,9 +69,6 @@ std::string DecodeCodePage(std::string_view bytes);
 // be at all; else kReplacedAtRestart: the new file waits beside it until Windows restarts.
 [[nodiscard]] err::Code CopyFile(const std::string& source, const std::string& target);
 
-// True when the path names an existing folder.
-bool FolderExists(const std::string& path);
-
 // What a path names, for deciding whether a file is still as it was placed.
 struct Facts {
   bool exists = false;

@@ -45,6 +45,13 @@ std::string_view WithoutTrailingDotsAndBlanks(std::string_view name) {
   return name;
 }
 
+std::string Folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && !HasForbiddenChar(name) &&
          WithoutTrailingDotsAndBlanks(name) == name && !IsReservedDeviceName(name);

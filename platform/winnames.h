@@ -1,6 +1,7 @@
 #pragma once
 // Windows' rules for the names of files and folders, in one place for every layer that
 // creates them (both file layers and the archive program). UTF-8 text, one name at a time.
+#include <string>
 #include <string_view>
 
 namespace winnames {
@@ -14,6 +15,9 @@ bool HasForbiddenChar(std::string_view name);
 
 // Windows drops trailing dots and blanks from a name when it opens or creates it.
 std::string_view WithoutTrailingDotsAndBlanks(std::string_view name);
+
+// The name as Windows compares it: letters A-Z in lower case.
+std::string Folded(std::string_view name);
 
 // A name Windows stores as given: not empty, not "." or "..", no forbidden character, no
 // trailing dot or blank and no device name.

@@ -42,14 +42,15 @@ if [ "${DEMO_KEEP:-0}" != 1 ]; then
 fi
 
 # ---- helpers for the unattended run ----
+# The setup windows are driven by the e2e driver: windows by caption, buttons by text.
+E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
+source tests/e2e/lib.sh
+# After lib.sh, whose own fail() this one replaces: the demo also stops Wine.
 fail() {
   echo "demo: $*" >&2
   wineserver -k 2>/dev/null || true
   exit 1
 }
-# The setup windows are driven by the e2e driver: windows by caption, buttons by text.
-E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
-source tests/e2e/lib.sh
 
 # Steps for the default answers; a target already present brings one file-exists prompt.
 demo_steps() {

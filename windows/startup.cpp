@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
+#include "platform/winnames.h"
 #include "windows/setup.h"
 
 namespace windows {
@@ -68,10 +69,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool NamedUninstaller(const std::string& program) {
-  std::string name = program.substr(program.find_last_of("\\/") + 1);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name == MODULE11::kUninstallerName;
+  return winnames::Folded(program.substr(program.find_last_of("\\/") + 1)) ==
+         MODULE11::kUninstallerName;
 }
 
 }  // namespace

@@ -321,12 +321,6 @@ err::Code RemoveRunningProgram(const std::string& path) {
   return RemoveFile(path);
 }
 
-bool FolderExists(const std::string& path) {
-  std::string p;
-  struct stat st;
-  return posix::MapPath(path, p) == err::kOk && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string AllUsersDesktop() {
   return posix::AllUsersDesktop();
 }

@@ -446,11 +446,6 @@ err::Code RemoveRunningProgram(const std::string& path) {
                                                                          : err::kFileInUse;
 }
 
-bool FolderExists(const std::string& path) {
-  const DWORD a = GetFileAttributesW(win32::Wide(path).c_str());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::string AllUsersDesktop() {
   // FOLDERID_PublicDesktop
   static const GUID kPublicDesktop = {
