@@ -1,9 +1,9 @@
 // setup: the product's installer.
 #include "platform/process.h"
 #include "platform/ui.h"
-#include "windows/startup.h"
+#include "startup/startup.h"
 
 int main() {
   ui::backend::Init();
-  return windows::Main(process::CommandLine(), process::ProgramPath());
+  return startup::Main(process::CommandLine(), process::ProgramPath());
 }

@@ -36,8 +36,7 @@ std::vector<std::string> MakeFiles(int count, std::size_t bytes, const char* ste
 // Replacing runs without prompts, as after Yes to All.
 struct ReplaceAll : MODULE11::Prompts {
   bool ConfirmDirectories(const std::string&) override { return true; }
-  MODULE11::Overwrite AskOverwrite(const std::string&, const std::string&,
-                                   const std::string&) override {
+  MODULE11::Overwrite AskOverwrite(const std::string&) override {
     return MODULE11::Overwrite::YesToAll;
   }
   void ArchiveNotice(const std::string&) override {}
@@ -46,15 +45,14 @@ struct ReplaceAll : MODULE11::Prompts {
 };
 
 double OursSeconds(const std::vector<std::string>& names, const std::string& sysDir) {
-  auto& s = MODULE11::State;
-  s = {};
+  MODULE11::InstallState s;
   s.SystemDir = sysDir;
   for (std::size_t i = 0; i < names.size(); ++i) s.FileList[i] = names[i];
   s.LastFile = static_cast<int>(names.size()) - 1;
   const double t0 = bench::Now();
   ReplaceAll prompts;
   MODULE11::Report report;
-  MODULE11::CopySystemFiles(prompts, report);
+  MODULE11::CopySystemFiles(s, prompts, report);
   const double t = bench::Now() - t0;
   if (!report.Complete()) {
     std::fprintf(stderr, "copy failed: %s\n", report.failedSteps[0].c_str());

@@ -7,9 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::EnterScratchMedia();
   fuzz::WriteFile("setup.inf", data, size);
-  MODULE11::State = {};
-  const err::Code code = MODULE11::ReadSetupInf();
-  const auto& s = MODULE11::State;
+  MODULE11::InstallState s;
+  const err::Code code = MODULE11::ReadSetupInf(s);
   if (code == err::kOk && (s.LastFile < -1 || s.LastFile >= MODULE11::kFileSlots)) std::abort();
   return 0;
 }

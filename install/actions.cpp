@@ -47,7 +47,7 @@ void Copy(const std::string& source, const std::string& target, bool present, Re
   }
 }
 
-const char* AnswerName(Overwrite answer) {
+const char* OverwriteName(Overwrite answer) {
   return answer == Overwrite::Yes ? "Yes" : answer == Overwrite::YesToAll ? "Yes to All" : "No";
 }
 
@@ -55,45 +55,42 @@ const char* AnswerName(Overwrite answer) {
 
 // Policy: ignore and continue. Nothing is shown mid-way; a failed copy is only noted for
 // the final report, and the person's No is no failure.
-void CopyWithPrompt(const std::string& source, const std::string& target, Prompts& prompts,
-                    Report& report) {
+void CopyWithPrompt(InstallState& state, const std::string& source, const std::string& target,
+                    Prompts& prompts, Report& report) {
   log::Line("file " + source + " -> " + target);
   if (ProbeFile(target) == 0) {
     log::Line("  not present");
     Copy(source, target, false, report);
     return;
   }
-  if (State.AnswerYesToAll == 1) {
+  if (state.AnswerYesToAll == 1) {
     log::Line("  present; Yes to All given before");
     Copy(source, target, true, report);
     return;
   }
-  State.AnswerYes = 0;
-  State.ExistsMessage = messages::FileExists(source);
-  const Overwrite answer = prompts.AskOverwrite(State.ExistsMessage, source, target);
-  log::Line("  present; answer " + std::string(AnswerName(answer)) + ", given by " +
+  const Overwrite answer = prompts.AskOverwrite(messages::FileExists(source));
+  log::Line("  present; answer " + std::string(OverwriteName(answer)) + ", given by " +
             prompts.Answerer());
-  if (answer == Overwrite::YesToAll) State.AnswerYesToAll = 1;  // never cleared in this run
-  State.AnswerYes = answer == Overwrite::No ? 0 : 1;
-  if (State.AnswerYesToAll == 1 || State.AnswerYes == 1)
-    Copy(source, target, true, report);
-  else
+  if (answer == Overwrite::YesToAll) state.AnswerYesToAll = 1;
+  if (answer == Overwrite::No)
     log::Line("  kept");
+  else
+    Copy(source, target, true, report);
 }
 
-void CopySystemFiles(Prompts& prompts, Report& report) {
-  const int last = State.LastFile;
+void CopySystemFiles(InstallState& state, Prompts& prompts, Report& report) {
+  const int last = state.LastFile;
   for (int i = 0; i <= last; ++i) {
-    const std::string& name = State.FileList[i];
+    const std::string& name = state.FileList[i];
     if (name.empty()) continue;
     // The name is read from the media folder and joined to the system directory, so it
     // must not reach outside either.
     if (!winnames::IsPlainName(name)) {
       log::Line("file " + name + ": not a plain file name");
-      RecordFailedCopy(name, State.SystemDir + name, report);
+      RecordFailedCopy(name, state.SystemDir + name, report);
       continue;
     }
-    CopyWithPrompt(name, State.SystemDir + name, prompts, report);
+    CopyWithPrompt(state, name, state.SystemDir + name, prompts, report);
   }
 }
 
@@ -105,20 +102,21 @@ std::string DesktopFolder() {
   return desktop;
 }
 
-void PlaceShortcuts(Prompts& prompts, Report& report) {
+void PlaceShortcuts(InstallState& state, Prompts& prompts, Report& report) {
   const std::string desktop = DesktopFolder();
   log::Line("shortcuts go to " + desktop);
   const std::size_t before = report.placed.size();
-  for (const Shortcut& s : kShortcuts) CopyWithPrompt(s.source, desktop + s.name, prompts, report);
+  for (const Shortcut& s : kShortcuts)
+    CopyWithPrompt(state, s.source, desktop + s.name, prompts, report);
   for (std::size_t i = before; i < report.placed.size(); ++i) report.placed[i].shortcut = true;
 }
 
-std::string ArchiveCommandLine() {
-  return kArchiveBefore + State.InstallDir + kArchiveAfter;
+std::string ArchiveCommandLine(const std::string& installDir) {
+  return kArchiveBefore + installDir + kArchiveAfter;
 }
 
-void RunArchive(ArchiveRun how, Report& report) {
-  const std::string commandLine = ArchiveCommandLine();
+void RunArchive(const std::string& installDir, ArchiveRun how, Report& report) {
+  const std::string commandLine = ArchiveCommandLine(installDir);
   log::Line("archive: " + commandLine);
   process::Started run;
   const err::Code code = how == ArchiveRun::Detached

@@ -1,6 +1,6 @@
 #pragma once
 // What setup.exe tells whoever started it, the same in interactive and silent runs.
-#include "install/prompts.h"
+#include "install/report.h"
 
 namespace MODULE11 {
 

@@ -12,39 +12,34 @@ namespace {
 // One level only; a missing parent is a bad directory (kPathNotFound). The directory
 // existing already (or being refused) is fine, and so is any failure that says nothing about
 // the path: the archive creates what it needs.
-err::Code CreateInstallDir() {
-  // InstallDir came from AddSlash: no blanks and one trailing backslash to drop.
-  return files::CreateDir(State.InstallDir.substr(0, State.InstallDir.size() - 1));
+err::Code CreateInstallDir(const std::string& installDir) {
+  std::string folder;
+  if (const err::Code code = RemoveSlash(installDir, folder)) return code;
+  return files::CreateDir(folder);
 }
 
 }  // namespace
 
-Outcome Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts,
-                ArchiveRun archive) {
-  State.SystemDir = systemDir;
-  State.InstallDir = installDir;
+Outcome Install(InstallState& state, const std::string& systemDir, const std::string& installDir,
+                const RunInfo& run, Prompts& prompts) {
   // AddSlash fails on a text of blanks only, which counts as empty.
-  std::string tidySystemDir, tidyInstallDir;
-  if (AddSlash(State.SystemDir, tidySystemDir) != err::kOk) return {Ending::SystemDirMissing, {}};
-  if (AddSlash(State.InstallDir, tidyInstallDir) != err::kOk)
-    return {Ending::InstallDirMissing, {}};
-  log::Line("system directory \"" + systemDir + "\", as used \"" + tidySystemDir + "\"");
-  log::Line("installation directory \"" + installDir + "\", as used \"" + tidyInstallDir + "\"");
-  State.SystemDir = tidySystemDir;
-  State.InstallDir = tidyInstallDir;
+  if (AddSlash(systemDir, state.SystemDir) != err::kOk) return {Ending::SystemDirMissing, {}};
+  if (AddSlash(installDir, state.InstallDir) != err::kOk) return {Ending::InstallDirMissing, {}};
+  log::Line("system directory \"" + systemDir + "\", as used \"" + state.SystemDir + "\"");
+  log::Line("installation directory \"" + installDir + "\", as used \"" + state.InstallDir + "\"");
 
-  if (!prompts.ConfirmDirectories(messages::Confirmation(State.SystemDir, State.InstallDir)))
+  if (!prompts.ConfirmDirectories(messages::Confirmation(state.SystemDir, state.InstallDir)))
     return {Ending::NotConfirmed, {}};
-  const err::Code created = CreateInstallDir();
+  const err::Code created = CreateInstallDir(state.InstallDir);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}};
 
   Outcome outcome{Ending::Installed, {}};
   Report& report = outcome.report;
-  CopySystemFiles(prompts, report);
+  CopySystemFiles(state, prompts, report);
   prompts.ArchiveNotice(messages::ArchiveNotice());
-  RunArchive(archive, report);
-  if (State.InstallDirEdited == 0) PlaceShortcuts(prompts, report);
-  Register(created == err::kOk, report);
+  RunArchive(state.InstallDir, run.archive, report);
+  if (state.InstallDirEdited == 0) PlaceShortcuts(state, prompts, report);
+  Register(state, run, created == err::kOk, report);
   prompts.FinalReport(report);
   return outcome;
 }

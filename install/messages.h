@@ -2,7 +2,7 @@
 // The install's fixed texts, written once for the windows and the reports.
 #include <string>
 
-#include "install/prompts.h"
+#include "install/report.h"
 
 namespace MODULE11::messages {
 

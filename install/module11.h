@@ -19,26 +19,34 @@ using Flag = int;
 
 inline constexpr int kFileSlots = 51;
 
+// The one install state of a run. Its owner (the windows, or the unattended start) passes it
+// to every step that reads or changes it.
 struct InstallState {
-  std::string SystemDir;
-  std::string InstallDir;
+  std::string SystemDir;   // as tidied by Install
+  std::string InstallDir;  // as tidied by Install
   Flag InstallDirEdited = 0;
   std::string TitleLine;
   std::string DefaultInstallDir;
-  Flag AnswerYes = 0;
-  Flag AnswerYesToAll = 0;
-  std::string ExistsMessage;
+  Flag AnswerYesToAll = 0;  // never cleared in a run
   std::array<std::string, kFileSlots> FileList;
   int LastFile = -1;
 };
 
-// The install state of this run.
-extern InstallState State;
+// How the archive runs: started and left alone, or waited for (with its windows shown or
+// hidden) so that its exit code counts.
+enum class ArchiveRun { Detached, Wait, WaitHidden };
+
+// What this run is, from its command line, once at start-up.
+struct RunInfo {
+  std::string program;   // setup's own file, copied as the uninstaller; empty: no registration
+  std::string switches;  // the command line's switches, for the record
+  ArchiveRun archive = ArchiveRun::Detached;
+};
 
 // Fills the state from "setup.inf" in the current directory; any failure is returned and
 // means "Could not open setup.inf!!!".
-[[nodiscard]] err::Code ReadSetupInf();
-// The same through a given reader, into a given state.
+[[nodiscard]] err::Code ReadSetupInf(InstallState& state);
+// The same through a given reader.
 [[nodiscard]] err::Code ReadSetupInf(files::TextReader& in, InstallState& state);
 
 // Path and file helpers.
@@ -51,21 +59,17 @@ std::string RemoveChar(std::string_view text, char ch);
 int ProbeFile(const std::string& path);
 
 // Installation actions. Copy failures never stop the install; they go into the report.
-void CopyWithPrompt(const std::string& source, const std::string& target, Prompts& prompts,
-                    Report& report);
-void CopySystemFiles(Prompts& prompts, Report& report);
+void CopyWithPrompt(InstallState& state, const std::string& source, const std::string& target,
+                    Prompts& prompts, Report& report);
+void CopySystemFiles(InstallState& state, Prompts& prompts, Report& report);
 // The classic desktop folder where it exists, as on the Windows this installer was first made
 // for; else the all-users desktop of today's Windows. Ends with a backslash.
 std::string DesktopFolder();
-void PlaceShortcuts(Prompts& prompts, Report& report);
-// "zip " + InstallDir + " -directories -overwrite"
-std::string ArchiveCommandLine();
-
-// How the archive runs: started and left alone, or waited for (with its windows shown or
-// hidden) so that its exit code counts.
-enum class ArchiveRun { Detached, Wait, WaitHidden };
+void PlaceShortcuts(InstallState& state, Prompts& prompts, Report& report);
+// "zip " + installDir + " -directories -overwrite"
+std::string ArchiveCommandLine(const std::string& installDir);
 // Starts the archive; a failure to start it, or a failed run waited for, goes into the report.
-void RunArchive(ArchiveRun how, Report& report);
+void RunArchive(const std::string& installDir, ArchiveRun how, Report& report);
 
 // How an install ended.
 enum class Ending {
@@ -83,8 +87,9 @@ struct Outcome {
 
 // Install! from the two directories as typed: checks and tidies them into SystemDir and
 // InstallDir, confirms them, creates the installation directory, copies the system files,
-// starts the archive and, unless InstallDirEdited, places the shortcuts.
-Outcome Install(const std::string& systemDir, const std::string& installDir, Prompts& prompts,
-                ArchiveRun archive = ArchiveRun::Detached);
+// starts the archive, unless InstallDirEdited places the shortcuts, and registers the product
+// when the run names setup's own file.
+Outcome Install(InstallState& state, const std::string& systemDir, const std::string& installDir,
+                const RunInfo& run, Prompts& prompts);
 
 }  // namespace MODULE11

@@ -1,9 +1,10 @@
 // The product's files as the archive lays them out, read from the ZIP's table of contents
 // with the extractor's own reader: names, sizes and times only, nothing is inflated.
+#include "install/product_list.h"
+
 #include <algorithm>
 #include <cstdio>
 
-#include "install/registration.h"
 #include "platform/files.h"
 #include "tools/zip/central_directory.h"
 

@@ -2,28 +2,13 @@
 // What the install steps ask and tell while they run. The caller hands in the answers: the
 // windows ask the person at the screen, tests answer from a script.
 #include <string>
-#include <vector>
+
+#include "install/report.h"
 
 namespace MODULE11 {
 
 // The answer to "Do you wish to overwrite it?".
 enum class Overwrite { Yes, YesToAll, No };
-
-// A file setup put in place.
-struct Placed {
-  std::string source, target;
-  bool existedBefore = false;
-  bool shortcut = false;
-};
-
-// What an install did not manage, for the final report, and what it placed, for its record.
-struct Report {
-  std::vector<std::string> failedSteps;  // one sentence each
-  std::vector<std::string> atRestart;    // targets replaced only when Windows restarts
-  bool archiveFailed = false;            // could not start, or ended with a failure
-  std::vector<Placed> placed;
-  bool Complete() const { return failedSteps.empty(); }
-};
 
 class Prompts {
  public:
@@ -31,8 +16,7 @@ class Prompts {
   // The confirmation of the two directories; true to go on.
   virtual bool ConfirmDirectories(const std::string& prompt) = 0;
   // A target is present already; `message` names the file as the person should see it.
-  virtual Overwrite AskOverwrite(const std::string& message, const std::string& source,
-                                 const std::string& target) = 0;
+  virtual Overwrite AskOverwrite(const std::string& message) = 0;
   // Said once before the archive starts.
   virtual void ArchiveNotice(const std::string& prompt) = 0;
   // The last word of an install that ran all its steps.

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "install/log.h"
-#include "install/module11.h"
+#include "install/product_list.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -37,11 +37,6 @@ std::string Quoted(const std::string& path) {
 
 }  // namespace
 
-RunInfo& Run() {
-  static RunInfo info;
-  return info;
-}
-
 ProductInfo ReadProductInfo(const std::string& titleLine) {
   ProductInfo info{KeyFromTitle(titleLine), "", ""};
   std::string text;
@@ -66,16 +61,16 @@ ProductInfo ReadProductInfo(const std::string& titleLine) {
   return info;
 }
 
-void Register(bool createdInstallDir, Report& report) {
-  const RunInfo& run = Run();
+void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,
+              Report& report) {
   if (run.program.empty()) return;
-  const ProductInfo product = ReadProductInfo(State.TitleLine);
+  const ProductInfo product = ReadProductInfo(state.TitleLine);
   InstallRecord record;
-  record.product = State.TitleLine;
+  record.product = state.TitleLine;
   record.version = product.version;
   record.publisher = product.publisher;
   record.key = product.key;
-  record.installDir = State.InstallDir;
+  record.installDir = state.InstallDir;
   record.createdInstallDir = createdInstallDir;
   record.switches.push_back(run.switches);
   std::uint64_t bytes = 0;
@@ -92,12 +87,12 @@ void Register(bool createdInstallDir, Report& report) {
   ListProduct(kArchiveFile, record);
   for (const auto& f : record.productFiles) bytes += f.size;
 
-  const std::string recordPath = State.InstallDir + kRecordName;
+  const std::string recordPath = state.InstallDir + kRecordName;
   std::string earlier;
   if (files::ReadWhole(recordPath, earlier) == err::kOk) {
     if (auto older = ReadRecord(earlier)) record = MergeRecords(*older, record);
   }
-  const std::string uninstaller = State.InstallDir + kUninstallerName;
+  const std::string uninstaller = state.InstallDir + kUninstallerName;
   log::Line("record: " + recordPath);
   if (files::WriteWhole(recordPath, WriteRecord(record)) != err::kOk) {
     report.failedSteps.push_back("Could not write " + recordPath + ".");

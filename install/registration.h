@@ -2,9 +2,8 @@
 // After the copies: the install record, the uninstaller and the program's entry in the list
 // of installed programs, so that it can be removed again.
 #include <string>
-#include <vector>
 
-#include "install/prompts.h"
+#include "install/module11.h"
 #include "install/record.h"
 
 namespace MODULE11 {
@@ -13,13 +12,6 @@ inline constexpr const char* kRecordName = "install-record.txt";
 inline constexpr const char* kUninstallerName = "uninstall.exe";
 inline constexpr const char* kProductInfoName = "product.txt";  // on the media; optional
 
-// What this run is, set once at start-up.
-struct RunInfo {
-  std::string program;   // setup's own file, copied as the uninstaller; empty: no registration
-  std::string switches;  // the command line's switches, for the record
-};
-RunInfo& Run();
-
 // From the media's product.txt ("key=", "version=", "publisher=" lines); without it the
 // title line names the product and the version stays empty.
 struct ProductInfo {
@@ -27,12 +19,9 @@ struct ProductInfo {
 };
 ProductInfo ReadProductInfo(const std::string& titleLine);
 
-// The archive's files and folders as it lays them out (nothing when zip is not a ZIP that
-// can be listed).
-void ListProduct(const std::string& archive, InstallRecord& record);
-
 // Writes the record (merged with one already there), the uninstaller and the entry; each
 // failure is a failed step in the report.
-void Register(bool createdInstallDir, Report& report);
+void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,
+              Report& report);
 
 }  // namespace MODULE11

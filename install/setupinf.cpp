@@ -3,8 +3,6 @@
 
 namespace MODULE11 {
 
-InstallState State;
-
 namespace {
 
 constexpr const char* kSetupInf = "setup.inf";
@@ -25,9 +23,9 @@ err::Code ReadSetupInf(files::TextReader& in, InstallState& s) {
   return in.Close();
 }
 
-err::Code ReadSetupInf() {
+err::Code ReadSetupInf(InstallState& state) {
   files::TextReader in;
-  return ReadSetupInf(in, State);
+  return ReadSetupInf(in, state);
 }
 
 }  // namespace MODULE11

@@ -10,8 +10,6 @@
 namespace testing_support {
 namespace {
 
-using MODULE11::State;
-
 const char* const kSentenceTail =
     " already exists on your system.  It may be an outdated version.  You may choose not to "
     "re-install the file.  If you do not re-install, and the software produces strange errors, "
@@ -22,10 +20,10 @@ class Actions : public Machine {
   void SetUp() override {
     Machine::SetUp();
     WriteSampleMedia({"a.dll", "b.dll", "c.dll"});
-    State.SystemDir = "C:\\Windows\\System\\";
-    State.InstallDir = "C:\\Vellmar2\\";
-    State.FileList = {"a.dll", "b.dll", "c.dll"};
-    State.LastFile = 2;
+    state_.SystemDir = "C:\\Windows\\System\\";
+    state_.InstallDir = "C:\\Vellmar2\\";
+    state_.FileList = {"a.dll", "b.dll", "c.dll"};
+    state_.LastFile = 2;
   }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
   // Queues the user's answer to the next file-exists prompt and keeps what it showed.
@@ -40,10 +38,10 @@ class Actions : public Machine {
     });
   }
   void CopyWithPrompt(const std::string& source, const std::string& target) {
-    MODULE11::CopyWithPrompt(source, target, prompts_, report_);
+    MODULE11::CopyWithPrompt(state_, source, target, prompts_, report_);
   }
-  void CopySystemFiles() { MODULE11::CopySystemFiles(prompts_, report_); }
-  void PlaceShortcuts() { MODULE11::PlaceShortcuts(prompts_, report_); }
+  void CopySystemFiles() { MODULE11::CopySystemFiles(state_, prompts_, report_); }
+  void PlaceShortcuts() { MODULE11::PlaceShortcuts(state_, prompts_, report_); }
 
   std::vector<std::string> shown_;
   windows::WindowPrompts prompts_;
@@ -61,7 +59,7 @@ TEST_F(Actions, EachAnswerToThePrompt) {
     Answer(c.button);
     CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
     EXPECT_EQ(Slurp(Sys("a.dll")), c.replaced ? "new a.dll" : "old");
-    EXPECT_EQ(State.AnswerYesToAll, 0);
+    EXPECT_EQ(state_.AnswerYesToAll, 0);
   }
   ASSERT_EQ(shown_.size(), 3u);
   EXPECT_EQ(shown_[0], std::string("The file a.dll") + kSentenceTail);
@@ -121,7 +119,7 @@ TEST_F(Actions, ShortcutsGoToTheAllUsersDesktopWhereTheClassicOneIsMissing) {
 }
 
 TEST_F(Actions, NoFilesListedCopiesNothing) {
-  State.LastFile = -1;
+  state_.LastFile = -1;
   CopySystemFiles();
   EXPECT_TRUE(fs::is_empty(OnC("C:\\Windows\\System")));
 }
@@ -138,11 +136,12 @@ TEST_F(Actions, MissingSourceLeavesThePresentTargetAndIsReportedOnly) {
 }
 
 TEST_F(Actions, ArchiveStartsFromTheMediaFolderOnly) {
-  MODULE11::RunArchive(MODULE11::ArchiveRun::Detached, report_);
+  MODULE11::RunArchive(state_.InstallDir, MODULE11::ArchiveRun::Detached, report_);
   EXPECT_TRUE(report_.Complete());
   EXPECT_EQ(ArchiveCommandLine(), "zip C:\\Vellmar2\\ -directories -overwrite");
   fs::remove(media_ / "zip");
-  MODULE11::RunArchive(MODULE11::ArchiveRun::Detached, report_);  // no other "zip" is looked for
+  // No other "zip" is looked for.
+  MODULE11::RunArchive(state_.InstallDir, MODULE11::ArchiveRun::Detached, report_);
   EXPECT_EQ(
       report_.failedSteps,
       std::vector<std::string>{"Could not start zip C:\\Vellmar2\\ -directories -overwrite."});

@@ -1,12 +1,12 @@
 // setup.exe's switches: quotes, blanks, case, both switch marks, repeats and bad values.
-#include "install/cmdline.h"
+#include "startup/cmdline.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using MODULE11::Mode;
-using MODULE11::ParseSwitches;
+using startup::Mode;
+using startup::ParseSwitches;
 
 TEST(Switches, Table) {
   struct Case {
@@ -54,7 +54,7 @@ TEST(Switches, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const MODULE11::Switches s = ParseSwitches(c.line);
+    const startup::Switches s = ParseSwitches(c.line);
     EXPECT_EQ(s.mode, c.mode);
     EXPECT_EQ(s.installDir.has_value(), c.dir != nullptr);
     if (c.dir && s.installDir) {

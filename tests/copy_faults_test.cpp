@@ -92,10 +92,10 @@ TEST_F(CopyFaults, ARefusedTargetIsReportedAtTheEnd) {
   WriteMedia("ro.dll", "new");
   Spit(Sys("ro.dll"), "old");
   fs::permissions(Sys("ro.dll"), fs::perms::owner_read);
-  MODULE11::State.AnswerYesToAll = 1;
+  state_.AnswerYesToAll = 1;
   MODULE11::Report report;
   windows::WindowPrompts prompts;
-  MODULE11::CopyWithPrompt("ro.dll", "C:\\Windows\\System\\ro.dll", prompts, report);
+  MODULE11::CopyWithPrompt(state_, "ro.dll", "C:\\Windows\\System\\ro.dll", prompts, report);
   EXPECT_EQ(Slurp(Sys("ro.dll")), "old");
   EXPECT_EQ(report.failedSteps,
             std::vector<std::string>{

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include "install/module11.h"
 #include "platform/posix/pathmap.h"
 #include "platform/scripted/scripted.h"
 
@@ -25,7 +24,6 @@ void Machine::SetUp() {
   fs::current_path(media_);
   files::posix::SetDriveRoot(root_.string());
   scripted::Reset();
-  MODULE11::State = MODULE11::InstallState{};
 }
 
 void Machine::TearDown() {

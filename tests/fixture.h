@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "windows/session.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -33,6 +35,9 @@ class Machine : public ::testing::Test {
 
   fs::path root_;
   fs::path media_;
+  // What the windows share, fresh for each test; the install steps get its state.
+  windows::Session session_;
+  MODULE11::InstallState& state_ = session_.state;
 
  private:
   fs::path oldCwd_;

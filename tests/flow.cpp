@@ -12,8 +12,8 @@ std::shared_ptr<ui::Form> Window(const std::string& name) {
   return f;
 }
 
-std::shared_ptr<ui::Form> OpenDirectoriesForm() {
-  windows::OpenSetup();
+std::shared_ptr<ui::Form> OpenDirectoriesForm(windows::Session& session) {
+  windows::OpenBackdrop(session);
   scripted::Click(*Window("setup"), "Command1");
   scripted::Click(*Window("eula"), "Command1");
   return Window("setupform");

@@ -24,10 +24,9 @@ TEST_F(HostileInput, DirectoriesWindowsWouldRefuseAreRefused) {
         std::string("C:\\tab\there"), std::string("relative\\missing\\dir")}) {
     SCOPED_TRACE(dest.substr(0, 40));
     scripted::Reset();
-    MODULE11::State = {};
     WriteSampleMedia();
     const auto before = std::distance(fs::recursive_directory_iterator(root_), {});
-    auto form = OpenDirectoriesForm();
+    auto form = OpenDirectoriesForm(session_);
     form->SetText("dest", dest);
     EXPECT_FALSE(InstallConfirmed(*form));
     ASSERT_EQ(scripted::Messages().size(), 2u);
@@ -49,13 +48,12 @@ TEST_F(HostileInput, AcceptedNamesLandExactlyWhereConfirmed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dest);
     scripted::Reset();
-    MODULE11::State = {};
     WriteSampleMedia();
     fs::remove(media_ / "zip.args");
-    auto form = OpenDirectoriesForm();
+    auto form = OpenDirectoriesForm(session_);
     form->SetText("dest", c.dest);
     ASSERT_TRUE(InstallConfirmed(*form));
-    EXPECT_EQ(MODULE11::State.InstallDir, c.installDir);
+    EXPECT_EQ(state_.InstallDir, c.installDir);
     EXPECT_TRUE(fs::is_directory(root_ / "c" / c.created));
     EXPECT_EQ(ArchiveCommandLine(), "zip " + c.installDir + " -directories -overwrite");
     fs::remove_all(root_ / "c" / c.created);

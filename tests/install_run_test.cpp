@@ -9,7 +9,6 @@
 namespace testing_support {
 namespace {
 
-using MODULE11::State;
 using ::testing::ElementsAre;
 
 const char* const kConfirmDefaults =
@@ -23,7 +22,7 @@ class InstallRun : public Machine {};
 
 TEST_F(InstallRun, TypicalRunWithDefaultsInstallsEverythingAndQuits) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   EXPECT_EQ(Window("setup")->Text("Label1"), "Vellmar Development System, Version 2.0");
   ASSERT_TRUE(InstallConfirmed(*form));
 
@@ -58,9 +57,8 @@ TEST_F(InstallRun, EmptyFieldsAreRefilledAndNothingIsInstalled) {
   for (const Case& c : cases) {
     SCOPED_TRACE("sysdir '" + c.sysdir + "' dest '" + c.dest + "'");
     scripted::Reset();
-    State = {};
     WriteSampleMedia();
-    auto form = OpenDirectoriesForm();
+    auto form = OpenDirectoriesForm(session_);
     form->SetText("sysdir", c.sysdir);
     form->SetText("dest", c.dest);
     const std::string otherField = c.resetField == "sysdir" ? "dest" : "sysdir";
@@ -76,7 +74,7 @@ TEST_F(InstallRun, EmptyFieldsAreRefilledAndNothingIsInstalled) {
 
 TEST_F(InstallRun, NoToConfirmationChangesNothing) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   form->SetText("dest", " C:\\My Games ");
   scripted::AnswerNext(ui::Answer::No);
   EXPECT_FALSE(scripted::RunUntilQuit([&] { scripted::Click(*form, "Command1"); }));
@@ -90,10 +88,10 @@ TEST_F(InstallRun, NoToConfirmationChangesNothing) {
 
 TEST_F(InstallRun, BlanksAreRemovedFromTheInstallationDirectory) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   form->SetText("dest", " C:\\My Games ");
   ASSERT_TRUE(InstallConfirmed(*form));
-  EXPECT_EQ(State.InstallDir, "C:\\MyGames\\");
+  EXPECT_EQ(state_.InstallDir, "C:\\MyGames\\");
   EXPECT_TRUE(fs::is_directory(OnC("C:\\MyGames")));
   EXPECT_EQ(ArchiveCommandLine(), "zip C:\\MyGames\\ -directories -overwrite");
   // An edited installation directory places no shortcuts.
@@ -106,7 +104,7 @@ TEST_F(InstallRun, ExistingInstallationDirectoryIsAccepted) {
   WriteSampleMedia();
   fs::create_directories(OnC("C:\\Vellmar2"));
   Spit(OnC("C:\\Vellmar2\\keep.txt"), "kept");
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   ASSERT_TRUE(InstallConfirmed(*form));
   EXPECT_THAT(Prompts(), ElementsAre(kConfirmDefaults, kArchiveNotice, "Setup Complete!!!"));
   EXPECT_EQ(Slurp(OnC("C:\\Vellmar2\\keep.txt")), "kept");
@@ -116,12 +114,11 @@ TEST_F(InstallRun, MissingParentOrBadNameGivesTheBadDirectoryMessage) {
   for (const std::string dest : {"C:\\No\\Such\\Dir\\", "C:\\Bad|Name\\", "Q:\\Vellmar2\\"}) {
     SCOPED_TRACE(dest);
     scripted::Reset();
-    State = {};
     WriteSampleMedia();
-    auto form = OpenDirectoriesForm();
+    auto form = OpenDirectoriesForm(session_);
     form->SetText("sysdir", "C:\\Elsewhere\\");
     form->SetText("dest", dest);
-    State.InstallDirEdited = 0;
+    state_.InstallDirEdited = 0;
     EXPECT_FALSE(InstallConfirmed(*form));
     ASSERT_EQ(scripted::Messages().size(), 2u);
     EXPECT_EQ(scripted::Messages()[1].prompt,
@@ -130,7 +127,7 @@ TEST_F(InstallRun, MissingParentOrBadNameGivesTheBadDirectoryMessage) {
     EXPECT_EQ(scripted::Messages()[1].caption, "Cannot install!");
     EXPECT_EQ(form->Text("sysdir"), "C:\\Windows\\System\\");
     EXPECT_EQ(form->Text("dest"), "C:\\Vellmar2\\");
-    EXPECT_EQ(State.InstallDirEdited, 1);
+    EXPECT_EQ(state_.InstallDirEdited, 1);
     EXPECT_FALSE(fs::exists(OnC("C:\\Windows\\System\\dll1.dll")));
   }
 }
@@ -138,7 +135,7 @@ TEST_F(InstallRun, MissingParentOrBadNameGivesTheBadDirectoryMessage) {
 TEST_F(InstallRun, BadDirectoryResetsDestToTheFixedTextNotTheDefault) {
   WriteSampleMedia();
   WriteSetupInf({"Title", "C:\\Other\\", "dll1.dll"});
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   EXPECT_EQ(form->Text("dest"), "C:\\Other\\");
   form->SetText("dest", "C:\\Missing\\Leaf\\");
   EXPECT_FALSE(InstallConfirmed(*form));
@@ -150,7 +147,7 @@ TEST_F(InstallRun, FailedStepsAreReportedInsteadOfCompletion) {
   WriteSetupInf({"Title", "C:\\Vellmar2\\", "dll1.dll", "gone.dll", "..", "sub\\evil.dll", ""});
   fs::remove(media_ / "zip");
   fs::remove_all(OnC("C:\\windows\\desktop"));
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   ASSERT_TRUE(InstallConfirmed(*form));
   const auto& last = scripted::Messages().back();
   EXPECT_EQ(last.caption, "Setup Incomplete");
@@ -170,7 +167,7 @@ TEST_F(InstallRun, FailedStepsAreReportedInsteadOfCompletion) {
 TEST_F(InstallRun, AnswerNoIsNoFailure) {
   WriteSampleMedia({"dll1.dll"});
   Spit(OnC("C:\\Windows\\System\\dll1.dll"), "old");
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   scripted::OnNextModal([](ui::Form& f) { scripted::Click(f, "Command3"); });
   ASSERT_TRUE(InstallConfirmed(*form));
   EXPECT_EQ(Prompts().back(), "Setup Complete!!!");

@@ -13,7 +13,6 @@ namespace {
 
 using MODULE11::Ending;
 using MODULE11::Overwrite;
-using MODULE11::State;
 using ::testing::ElementsAre;
 
 class InstallSteps : public Machine {
@@ -21,11 +20,11 @@ class InstallSteps : public Machine {
   void SetUp() override {
     Machine::SetUp();
     WriteSampleMedia({"a.dll", "b.dll", "c.dll"});
-    ASSERT_EQ(MODULE11::ReadSetupInf(), err::kOk);
+    ASSERT_EQ(MODULE11::ReadSetupInf(state_), err::kOk);
   }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
   Ending Install(const std::string& sysdir, const std::string& dest) {
-    return MODULE11::Install(sysdir, dest, prompts_).ending;
+    return MODULE11::Install(state_, sysdir, dest, {}, prompts_).ending;
   }
   ScriptPrompts prompts_;
 };
@@ -47,7 +46,7 @@ TEST_F(InstallSteps, AnswersDecideEachPresentFileAndNoWindowOpens) {
                   MODULE11::messages::ArchiveNotice()));
   ASSERT_EQ(prompts_.reports.size(), 1u);
   EXPECT_TRUE(prompts_.reports[0].Complete());
-  EXPECT_EQ(State.AnswerYesToAll, 1);
+  EXPECT_EQ(state_.AnswerYesToAll, 1);
   EXPECT_TRUE(scripted::Events().empty());
   EXPECT_TRUE(scripted::Messages().empty());
 }

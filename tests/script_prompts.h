@@ -21,8 +21,7 @@ class ScriptPrompts : public MODULE11::Prompts {
     asked.push_back(prompt);
     return confirm;
   }
-  MODULE11::Overwrite AskOverwrite(const std::string& message, const std::string&,
-                                   const std::string&) override {
+  MODULE11::Overwrite AskOverwrite(const std::string& message) override {
     asked.push_back(message);
     if (overwrites.empty()) throw std::logic_error("unexpected overwrite question: " + message);
     MODULE11::Overwrite answer = overwrites.front();

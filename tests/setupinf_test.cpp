@@ -8,12 +8,10 @@
 namespace testing_support {
 namespace {
 
-using MODULE11::State;
-
 class SetupInf : public Machine {
  protected:
   // True when the read succeeded; the backdrop turns a failure into its message.
-  bool Read() { return MODULE11::ReadSetupInf() == err::kOk; }
+  bool Read() { return MODULE11::ReadSetupInf(state_) == err::kOk; }
 };
 
 std::string Names(int n) {
@@ -40,31 +38,30 @@ TEST_F(SetupInf, LimitsOfTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.bytes.substr(0, 40)));
-    State = {};
     WriteMedia("setup.inf", c.bytes);
     ASSERT_EQ(Read(), c.ok);
     if (c.ok) {
-      EXPECT_EQ(State.LastFile, c.lastFile);
+      EXPECT_EQ(state_.LastFile, c.lastFile);
     }
   }
-  EXPECT_EQ(State.FileList[0], "a.dll");
-  EXPECT_EQ(State.FileList[1], "");
-  EXPECT_EQ(State.FileList[2], "b.dll");
+  EXPECT_EQ(state_.FileList[0], "a.dll");
+  EXPECT_EQ(state_.FileList[1], "");
+  EXPECT_EQ(state_.FileList[2], "b.dll");
 }
 
 TEST_F(SetupInf, LinesAreTakenVerbatim) {
   WriteMedia("setup.inf", "  Title \t\r\n C:\\Vellmar2\\ \r\n name with blanks \r\n");
   ASSERT_TRUE(Read());
-  EXPECT_EQ(State.TitleLine, "  Title \t");
-  EXPECT_EQ(State.DefaultInstallDir, " C:\\Vellmar2\\ ");
-  EXPECT_EQ(State.FileList[0], " name with blanks ");
-  EXPECT_EQ(State.LastFile, 0);
+  EXPECT_EQ(state_.TitleLine, "  Title \t");
+  EXPECT_EQ(state_.DefaultInstallDir, " C:\\Vellmar2\\ ");
+  EXPECT_EQ(state_.FileList[0], " name with blanks ");
+  EXPECT_EQ(state_.LastFile, 0);
 }
 
 TEST_F(SetupInf, EightBitTextIsDecodedFromTheCodePage) {
   WriteMedia("setup.inf", "Caf\xe9 \x80 \x93x\x94\r\nC:\\\r\n");
   ASSERT_TRUE(Read());
-  EXPECT_EQ(State.TitleLine, "Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
+  EXPECT_EQ(state_.TitleLine, "Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
 }
 
 TEST_F(SetupInf, ADirectoryNamedSetupInfCannotBeRead) {

@@ -8,8 +8,8 @@
 #include "install/log.h"
 #include "install/module11.h"
 #include "platform/scripted/scripted.h"
+#include "startup/startup.h"
 #include "tests/fixture.h"
-#include "windows/startup.h"
 
 namespace testing_support {
 namespace {
@@ -29,7 +29,7 @@ class Unattended : public Machine {
     Machine::TearDown();
   }
   int Run(const std::string& switches) {
-    return windows::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log", Program());
+    return startup::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log", Program());
   }
   std::string Log() { return Slurp(OnC("C:\\Temp\\setup.log")); }
   // setup's own file, which an install copies as its uninstaller.
@@ -76,7 +76,6 @@ TEST_F(Unattended, PresentFilesAreKeptUnlessOverwriteIsGiven) {
   EXPECT_THAT(Log(), HasSubstr("  present; answer No, given by a silent install"));
   EXPECT_THAT(Log(), HasSubstr("  kept"));
 
-  MODULE11::State = {};
   EXPECT_EQ(Run("/SILENT /OVERWRITE"), 0);
   EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
   EXPECT_THAT(Log(), HasSubstr("  present; answer Yes to All, given by the /OVERWRITE switch"));
@@ -87,7 +86,6 @@ TEST_F(Unattended, ShortcutsOnlyForTheDefaultDirectory) {
   EXPECT_EQ(Run("/SILENT /DIR=C:\\Other"), 0);
   EXPECT_TRUE(fs::is_directory(OnC("C:\\Other")));
   EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
-  MODULE11::State = {};
   EXPECT_EQ(Run("/SILENT \"/DIR= c:\\vellmar2\""), 0);  // the default, however written
   EXPECT_TRUE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
 }
@@ -118,7 +116,6 @@ TEST_F(Unattended, ExitCodes) {
     fs::remove(Sys("dll1.dll"));
     fs::remove(media_ / "zip.args");
     WriteSampleMedia({"dll1.dll"});
-    MODULE11::State = {};
     if (c.prepare) c.prepare();
     EXPECT_EQ(Run(c.switches), c.code);
     EXPECT_THAT(Log(), HasSubstr(c.logged));
@@ -131,11 +128,11 @@ TEST_F(Unattended, ExitCodes) {
 }
 
 TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
-  EXPECT_EQ(windows::Main("setup /DIR", Program()), 1);
+  EXPECT_EQ(startup::Main("setup /DIR", Program()), 1);
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_THAT(scripted::Messages()[0].prompt,
               ::testing::StartsWith("The switch /DIR= needs a folder.\r\rsetup [/SILENT"));
-  EXPECT_EQ(windows::Main("setup -?", Program()), 0);
+  EXPECT_EQ(startup::Main("setup -?", Program()), 0);
   ASSERT_EQ(scripted::Messages().size(), 2u);
   EXPECT_THAT(scripted::Messages()[1].prompt, HasSubstr("3010\tinstalled; a restart"));
   EXPECT_THAT(scripted::Messages()[1].prompt,
@@ -144,17 +141,17 @@ TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
 }
 
 TEST_F(Unattended, ALogThatCannotBeCreatedStopsBeforeAnything) {
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG=C:\\NoFolder\\x.log", Program()), 1);
+  EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG=C:\\NoFolder\\x.log", Program()), 1);
   EXPECT_TRUE(NothingInstalled());
   EXPECT_TRUE(scripted::Messages().empty());
-  EXPECT_EQ(windows::Main("setup /LOG=C:\\NoFolder\\x.log", Program()), 1);
+  EXPECT_EQ(startup::Main("setup /LOG=C:\\NoFolder\\x.log", Program()), 1);
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_EQ(scripted::Messages()[0].prompt, "Could not create the log file C:\\NoFolder\\x.log.");
 }
 
 TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG", Program()), 0);
-  EXPECT_EQ(windows::Main("setup /VERYSILENT /LOG", Program()), 0);
+  EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG", Program()), 0);
+  EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG", Program()), 0);
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(OnC("C:\\Temp")))
     names.push_back(e.path().filename());
@@ -168,7 +165,7 @@ TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
 
 TEST_F(Unattended, InteractiveRunsThatInstallNothingEndWithExitCodeTwo) {
   // The in-memory event loop ends at once, as when the person closes every window.
-  EXPECT_EQ(windows::Main("setup", Program()), 2);
+  EXPECT_EQ(startup::Main("setup", Program()), 2);
   auto setup = scripted::Find("setup");
   ASSERT_TRUE(setup);
   EXPECT_TRUE(scripted::RunUntilQuit([&] { scripted::Click(*setup, "Command2"); }));  // Cancel

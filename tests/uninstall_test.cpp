@@ -9,9 +9,9 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
+#include "startup/startup.h"
 #include "tests/fixture.h"
 #include "tools/zip/test_zip_writer.h"
-#include "windows/startup.h"
 
 namespace testing_support {
 namespace {
@@ -34,11 +34,10 @@ class Uninstall : public Machine {
     Machine::TearDown();
   }
   int Install(const std::string& switches = "/VERYSILENT") {
-    MODULE11::State = {};
-    return windows::Main("setup.exe " + switches, "setup.exe");
+    return startup::Main("setup.exe " + switches, "setup.exe");
   }
   int Remove(const std::string& switches = "/VERYSILENT") {
-    return windows::Main(std::string(kUninstaller) + " " + switches, kUninstaller);
+    return startup::Main(std::string(kUninstaller) + " " + switches, kUninstaller);
   }
   // The product as the archive would lay it out, added to the record as ListProduct would.
   void AddProduct(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -84,10 +83,9 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   ASSERT_EQ(Install(), 0);
   auto record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->productFiles,
-            (std::vector<MODULE11::InstallRecord::ProductFile>{
-                {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
-                {"doc\\read me.txt", 6, "utc:1765600000"}}));
+  EXPECT_EQ(record->productFiles, (std::vector<MODULE11::InstallRecord::ProductFile>{
+                                      {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
+                                      {"doc\\read me.txt", 6, "utc:1765600000"}}));
   EXPECT_EQ(record->productFolders,
             (std::vector<std::string>{"bin", "doc", "samples", "samples\\empty"}));
 

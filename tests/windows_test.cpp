@@ -10,13 +10,12 @@
 namespace testing_support {
 namespace {
 
-using MODULE11::State;
 using ::testing::ElementsAre;
 
 class Windows : public Machine {};
 
 TEST_F(Windows, MissingSetupInfQuitsBeforeTheBackdropAppears) {
-  EXPECT_TRUE(scripted::RunUntilQuit([] { windows::OpenSetup(); }));
+  EXPECT_TRUE(scripted::RunUntilQuit([this] { windows::OpenBackdrop(session_); }));
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_EQ(scripted::Messages()[0].prompt, "Could not open setup.inf!!!");
   EXPECT_EQ(scripted::Messages()[0].caption, "setup");
@@ -25,7 +24,7 @@ TEST_F(Windows, MissingSetupInfQuitsBeforeTheBackdropAppears) {
 
 TEST_F(Windows, BackdropShowsTitleAndStripes) {
   WriteSetupInf({"  Any Title ", "C:\\Vellmar2\\"});
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   auto setup = Window("setup");
   EXPECT_EQ(setup->Text("Label1"), "  Any Title ");
   const auto& strokes = setup->Strokes();
@@ -43,7 +42,7 @@ TEST_F(Windows, BackdropShowsTitleAndStripes) {
 
 TEST_F(Windows, SetupDisablesTheBackdropButtonsForGood) {
   WriteSampleMedia();
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   auto setup = Window("setup");
   scripted::Click(*setup, "Command1");
   EXPECT_FALSE(setup->Enabled("Command1"));
@@ -57,7 +56,7 @@ TEST_F(Windows, SetupDisablesTheBackdropButtonsForGood) {
 
 TEST_F(Windows, BackdropCancelQuits) {
   WriteSampleMedia();
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   EXPECT_TRUE(scripted::RunUntilQuit([] { scripted::Click(*Window("setup"), "Command2"); }));
   EXPECT_TRUE(scripted::Messages().empty());
 }
@@ -77,7 +76,7 @@ TEST_F(Windows, AgreementTextEndsEveryLineWithCrLf) {
     scripted::Reset();
     WriteSampleMedia();
     WriteMedia("eula.txt", c.file);
-    windows::OpenSetup();
+    windows::OpenBackdrop(session_);
     scripted::Click(*Window("setup"), "Command1");
     EXPECT_EQ(Window("eula")->Text("agreement"), c.text);
   }
@@ -86,7 +85,7 @@ TEST_F(Windows, AgreementTextEndsEveryLineWithCrLf) {
 TEST_F(Windows, MissingAgreementQuitsWithItsMessage) {
   WriteSampleMedia();
   fs::remove(media_ / "eula.txt");
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   EXPECT_TRUE(scripted::RunUntilQuit([] { scripted::Click(*Window("setup"), "Command1"); }));
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_EQ(scripted::Messages()[0].prompt,
@@ -97,7 +96,7 @@ TEST_F(Windows, MissingAgreementQuitsWithItsMessage) {
 
 TEST_F(Windows, TypingCannotChangeTheAgreement) {
   WriteSampleMedia();
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   scripted::Click(*Window("setup"), "Command1");
   auto eula = Window("eula");
   const std::string before = eula->Text("agreement");
@@ -108,7 +107,7 @@ TEST_F(Windows, TypingCannotChangeTheAgreement) {
 
 TEST_F(Windows, AgreeClosesTheAgreementAndOpensTheForm) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   EXPECT_EQ(scripted::Find("eula"), nullptr);
   EXPECT_FALSE(Window("setup")->Enabled("Command1"));
   EXPECT_THAT(scripted::Events(),
@@ -118,14 +117,14 @@ TEST_F(Windows, AgreeClosesTheAgreementAndOpensTheForm) {
 
 TEST_F(Windows, AgreementCancelQuits) {
   WriteSampleMedia();
-  windows::OpenSetup();
+  windows::OpenBackdrop(session_);
   scripted::Click(*Window("setup"), "Command1");
   EXPECT_TRUE(scripted::RunUntilQuit([] { scripted::Click(*Window("eula"), "Command2"); }));
 }
 
 TEST_F(Windows, FormCancelAsksFirst) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   form->SetText("sysdir", "D:\\Sys\\");
   scripted::AnswerNext(ui::Answer::No);
   EXPECT_FALSE(scripted::RunUntilQuit([&] { scripted::Click(*form, "Command2"); }));
@@ -141,32 +140,32 @@ TEST_F(Windows, FormCancelAsksFirst) {
 
 TEST_F(Windows, InstallDirEditedFollowsEveryChangeOfDest) {
   WriteSampleMedia();
-  auto form = OpenDirectoriesForm();
-  EXPECT_EQ(State.InstallDirEdited, 0);  // the default equals the form's own text
+  auto form = OpenDirectoriesForm(session_);
+  EXPECT_EQ(state_.InstallDirEdited, 0);  // the default equals the form's own text
 
   scripted::Type(*form, "dest", "x\b");
   EXPECT_EQ(form->Text("dest"), "C:\\Vellmar2\\");
-  EXPECT_EQ(State.InstallDirEdited, 1);
+  EXPECT_EQ(state_.InstallDirEdited, 1);
 
   form->SetText("sysdir", "D:\\S\\");
   scripted::Click(*form, "Command3");
   EXPECT_EQ(form->Text("sysdir"), "C:\\Windows\\System\\");
   EXPECT_EQ(form->Text("dest"), "C:\\Vellmar2\\");
-  EXPECT_EQ(State.InstallDirEdited, 0);
+  EXPECT_EQ(state_.InstallDirEdited, 0);
 
   scripted::PickNext("USERCANCEL");
   scripted::Click(*form, "Command5");
   EXPECT_EQ(form->Text("dest"), "C:\\Vellmar2\\");
-  EXPECT_EQ(State.InstallDirEdited, 0);
+  EXPECT_EQ(state_.InstallDirEdited, 0);
 
   scripted::PickNext("C:\\Vellmar2\\");  // the same text is no change
   scripted::Click(*form, "Command5");
-  EXPECT_EQ(State.InstallDirEdited, 0);
+  EXPECT_EQ(state_.InstallDirEdited, 0);
 
   scripted::PickNext("");
   scripted::Click(*form, "Command5");
   EXPECT_EQ(form->Text("dest"), "");
-  EXPECT_EQ(State.InstallDirEdited, 1);
+  EXPECT_EQ(state_.InstallDirEdited, 1);
 
   scripted::PickNext("E:\\Sys");
   scripted::Click(*form, "Command4");
@@ -176,11 +175,11 @@ TEST_F(Windows, InstallDirEditedFollowsEveryChangeOfDest) {
 TEST_F(Windows, AnotherDefaultCountsAsAnEditAtOnce) {
   WriteSampleMedia();
   WriteSetupInf({"Title", "C:\\Other\\"});
-  auto form = OpenDirectoriesForm();
+  auto form = OpenDirectoriesForm(session_);
   EXPECT_EQ(form->Text("dest"), "C:\\Other\\");
-  EXPECT_EQ(State.InstallDirEdited, 1);
+  EXPECT_EQ(state_.InstallDirEdited, 1);
   scripted::Click(*form, "Command3");
-  EXPECT_EQ(State.InstallDirEdited, 0);
+  EXPECT_EQ(state_.InstallDirEdited, 0);
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ void agreement_KeyPress(char32_t& ch) {
   ch = 0;
 }
 
-void Command1_Click(ui::Form& f) {
+void Command1_Click(ui::Form& f, Session& session) {
   f.Close();
-  OpenSetupForm();
+  OpenSetupForm(session);
 }
 
 void Command2_Click() {
@@ -71,11 +71,11 @@ const ui::FormDef& EulaForm() {
   return def;
 }
 
-void OpenEula() {
-  ui::Open(EulaForm(), [](ui::Form& f) {
+void OpenEula(Session& session) {
+  ui::Open(EulaForm(), [&session](ui::Form& f) {
     f.OnLoad([&f] { Form_Load(f); });
     f.OnKeyPress("agreement", [](char32_t& ch) { agreement_KeyPress(ch); });
-    f.OnClick("Command1", [&f] { Command1_Click(f); });
+    f.OnClick("Command1", [&f, &session] { Command1_Click(f, session); });
     f.OnClick("Command2", [] { Command2_Click(); });
   });
 }

@@ -12,8 +12,7 @@ bool WindowPrompts::ConfirmDirectories(const std::string& prompt) {
   return ui::MsgBox(prompt, ui::Buttons::YesNo, messages::kConfirmCaption) == ui::Answer::Yes;
 }
 
-MODULE11::Overwrite WindowPrompts::AskOverwrite(const std::string& message, const std::string&,
-                                                const std::string&) {
+MODULE11::Overwrite WindowPrompts::AskOverwrite(const std::string& message) {
   return ShowFileExists(message);
 }
 

@@ -8,8 +8,7 @@ namespace windows {
 class WindowPrompts : public MODULE11::Prompts {
  public:
   bool ConfirmDirectories(const std::string& prompt) override;
-  MODULE11::Overwrite AskOverwrite(const std::string& message, const std::string& source,
-                                   const std::string& target) override;
+  MODULE11::Overwrite AskOverwrite(const std::string& message) override;
   void ArchiveNotice(const std::string& prompt) override;
   void FinalReport(const MODULE11::Report& report) override;
   std::string Answerer() const override { return "the person at the screen"; }

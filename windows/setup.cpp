@@ -1,6 +1,5 @@
 #include "windows/setup.h"
 
-#include "install/module11.h"
 #include "windows/eula.h"
 #include "windows/forms.h"
 
@@ -34,22 +33,22 @@ ui::FormDef MakeDef() {
 }
 
 // Policy: quit with a message when setup.inf cannot be read.
-void Form_Load(ui::Form& f) {
-  if (MODULE11::ReadSetupInf() != err::kOk) {
+void Form_Load(ui::Form& f, MODULE11::InstallState& state) {
+  if (MODULE11::ReadSetupInf(state) != err::kOk) {
     ui::MsgBox(kCannotOpenSetupInf);
     QuitWith(MODULE11::kExitCannotStart);
   }
-  f.SetText("Label1", MODULE11::State.TitleLine);
+  f.SetText("Label1", state.TitleLine);
   for (int i = 0; i < kStrokes; ++i) {
     const auto c = static_cast<std::uint8_t>(i);
     f.DrawBox(0, kStrokeGap * i, kStrokeWidth, kStrokeGap * i + 1, ui::Color{c, 0, c});
   }
 }
 
-void Command1_Click(ui::Form& f) {
+void Command1_Click(ui::Form& f, Session& session) {
   f.SetEnabled("Command1", false);
   f.SetEnabled("Command2", false);
-  OpenEula();
+  OpenEula(session);
 }
 
 void Command2_Click() {
@@ -58,15 +57,15 @@ void Command2_Click() {
 
 }  // namespace
 
-const ui::FormDef& SetupForm() {
+const ui::FormDef& BackdropForm() {
   static const ui::FormDef def = MakeDef();
   return def;
 }
 
-void OpenSetup() {
-  ui::Open(SetupForm(), [](ui::Form& f) {
-    f.OnLoad([&f] { Form_Load(f); });
-    f.OnClick("Command1", [&f] { Command1_Click(f); });
+void OpenBackdrop(Session& session) {
+  ui::Open(BackdropForm(), [&session](ui::Form& f) {
+    f.OnLoad([&f, &session] { Form_Load(f, session.state); });
+    f.OnClick("Command1", [&f, &session] { Command1_Click(f, session); });
     f.OnClick("Command2", [] { Command2_Click(); });
   });
 }

@@ -1,10 +1,12 @@
 #pragma once
 #include "platform/ui.h"
+#include "windows/session.h"
 
 namespace windows {
 
-const ui::FormDef& SetupForm();
-// Opens the startup window, the backdrop.
-void OpenSetup();
+// The backdrop, the window named "setup".
+const ui::FormDef& BackdropForm();
+// Opens the backdrop, the first window, which reads setup.inf into the session.
+void OpenBackdrop(Session& session);
 
 }  // namespace windows

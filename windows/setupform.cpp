@@ -77,21 +77,22 @@ void SetDest(ui::Form& f, const std::string& text) {
   f.SetText("dest", text);
 }
 
-void Form_Load(ui::Form& f) {
+void Form_Load(ui::Form& f, const MODULE11::InstallState& state) {
   f.BringToFront();
-  SetDest(f, MODULE11::State.DefaultInstallDir);  // an edit already when it is not the design text
+  SetDest(f, state.DefaultInstallDir);  // an edit already when it is not the design text
 }
 
-void dest_Change() {
-  MODULE11::State.InstallDirEdited = 1;
+void dest_Change(MODULE11::InstallState& state) {
+  state.InstallDirEdited = 1;
 }
 
 // Install!: the install module does the work; this window only shows why a click ended
 // early and refills the fields, or quits once the install has run.
-void Command1_Click(ui::Form& f) {
+void Command1_Click(ui::Form& f, Session& session) {
   namespace messages = MODULE11::messages;
   WindowPrompts prompts;
-  const MODULE11::Outcome outcome = MODULE11::Install(f.Text("sysdir"), f.Text("dest"), prompts);
+  const MODULE11::Outcome outcome =
+      MODULE11::Install(session.state, f.Text("sysdir"), f.Text("dest"), session.run, prompts);
   switch (outcome.ending) {
     case MODULE11::Ending::SystemDirMissing:
       ui::MsgBox(messages::kFillSystemDir);
@@ -99,7 +100,7 @@ void Command1_Click(ui::Form& f) {
       return;
     case MODULE11::Ending::InstallDirMissing:
       ui::MsgBox(messages::kFillDest);
-      SetDest(f, MODULE11::State.DefaultInstallDir);
+      SetDest(f, session.state.DefaultInstallDir);
       return;
     case MODULE11::Ending::NotConfirmed:
       return;
@@ -119,10 +120,10 @@ void Command2_Click() {
 }
 
 // Restore Defaults.
-void Command3_Click(ui::Form& f) {
+void Command3_Click(ui::Form& f, MODULE11::InstallState& state) {
   f.SetText("sysdir", kDefaultSystemDir);
-  SetDest(f, MODULE11::State.DefaultInstallDir);
-  MODULE11::State.InstallDirEdited = 0;  // after SetDest, which may have set it
+  SetDest(f, state.DefaultInstallDir);
+  state.InstallDirEdited = 0;  // after SetDest, which may have set it
 }
 
 void Browse(ui::Form& f, const char* field) {
@@ -137,13 +138,14 @@ const ui::FormDef& SetupInfoForm() {
   return def;
 }
 
-void OpenSetupForm() {
-  ui::Open(SetupInfoForm(), [](ui::Form& f) {
-    f.OnLoad([&f] { Form_Load(f); });
-    f.OnChange("dest", [] { dest_Change(); });
-    f.OnClick("Command1", [&f] { Command1_Click(f); });
+void OpenSetupForm(Session& session) {
+  ui::Open(SetupInfoForm(), [&session](ui::Form& f) {
+    MODULE11::InstallState& state = session.state;
+    f.OnLoad([&f, &state] { Form_Load(f, state); });
+    f.OnChange("dest", [&state] { dest_Change(state); });
+    f.OnClick("Command1", [&f, &session] { Command1_Click(f, session); });
     f.OnClick("Command2", [] { Command2_Click(); });
-    f.OnClick("Command3", [&f] { Command3_Click(f); });
+    f.OnClick("Command3", [&f, &state] { Command3_Click(f, state); });
     f.OnClick("Command4", [&f] { Browse(f, "sysdir"); });
     f.OnClick("Command5", [&f] { Browse(f, "dest"); });
   });

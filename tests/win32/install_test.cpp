@@ -22,7 +22,6 @@ class Install : public Scratch {
   void SetUp() override {
     Scratch::SetUp();
     scripted::Reset();
-    MODULE11::State = {};
     CreateDirectoryW(win32::Wide(dir_ + "sys").c_str(), nullptr);
     Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\na.dll\r\n");
     Spit("eula.txt", "Terms\r\n");
@@ -32,11 +31,13 @@ class Install : public Scratch {
 
   // Runs Install! with these fields; true when the installer went through to the quit.
   bool Run(const std::string& dest) {
-    auto form = OpenDirectoriesForm();
+    auto form = OpenDirectoriesForm(session_);
     form->SetText("sysdir", dir_ + "sys\\");
     form->SetText("dest", dest);
     return InstallConfirmed(*form);
   }
+
+  windows::Session session_;
 
   static std::string RecordedCommandLine() {
     for (int i = 0; i < 200 && GetFileAttributesW(L"cmdline.txt") == INVALID_FILE_ATTRIBUTES; ++i)
@@ -91,11 +92,11 @@ TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     scripted::Reset();
-    MODULE11::State = {};
+    session_ = {};
     DeleteFileW(L"cmdline.txt");
     DeleteFileW(win32::Wide(dir_ + "sys\\a.dll").c_str());
     ASSERT_TRUE(Run(dir_ + c.typed));
-    EXPECT_EQ(MODULE11::State.InstallDir, dir_ + c.installDir);
+    EXPECT_EQ(session_.state.InstallDir, dir_ + c.installDir);
     const DWORD attr = GetFileAttributesW(win32::Wide(dir_ + c.created).c_str());
     EXPECT_TRUE(attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_EQ(Slurp(dir_ + "sys\\a.dll"), "new a.dll");

@@ -162,7 +162,7 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWindows, FormTables,
-                         ::testing::Values(&windows::SetupForm(), &windows::EulaForm(),
+                         ::testing::Values(&windows::BackdropForm(), &windows::EulaForm(),
                                            &windows::SetupInfoForm(), &windows::FileExistsForm()));
 
 TEST_F(Win32Forms, TextsFlowBothWaysAndChangeComesOncePerRealChange) {
@@ -246,7 +246,7 @@ TEST_F(Win32Forms, AgreementTextRefusesEveryKeyPasteAndCutButStaysSelectable) {
 }
 
 TEST_F(Win32Forms, ButtonsClickUnlessDisabled) {
-  auto f = Make(windows::SetupForm());
+  auto f = Make(windows::BackdropForm());
   int clicks = 0;
   f->OnClick("Command1", [&] { ++clicks; });
   HWND setup = Ctl(*f, "Command1");
@@ -269,7 +269,7 @@ TEST_F(Win32Forms, CloseBoxClosesTheFormAndDestroysItsWindow) {
 }
 
 TEST_F(Win32Forms, StrokesAreInclusiveBoxesAndTransparentLabelsShowThem) {
-  auto f = Make(windows::SetupForm());
+  auto f = Make(windows::BackdropForm());
   const ui::Color purple{200, 0, 200}, green{0, 160, 0};
   f->DrawBox(0, 20, 2000, 21, purple);
   f->DrawBox(40, 2, 42, 2, green);
@@ -337,7 +337,7 @@ TEST_F(Win32Forms, ShownFormFocusesTheFirstTabStopAndTabAndEnterWorkAsInADialog)
 }
 
 TEST_F(Win32Forms, ModalFormDisablesTheOthersUntilItCloses) {
-  auto backdrop = Make(windows::SetupForm());
+  auto backdrop = Make(windows::BackdropForm());
   auto prompt = Make(windows::FileExistsForm());
   HWND back = HwndOf(*backdrop);
   bool backdropEnabledMeanwhile = true;
@@ -355,7 +355,7 @@ TEST_F(Win32Forms, ModalFormDisablesTheOthersUntilItCloses) {
 }
 
 TEST_F(Win32Forms, RunReturnsOnceTheLastFormIsClosed) {
-  auto a = Make(windows::SetupForm());
+  auto a = Make(windows::BackdropForm());
   auto b = Make(windows::EulaForm());
   PostMessageW(HwndOf(*a), WM_CLOSE, 0, 0);
   PostMessageW(HwndOf(*b), WM_CLOSE, 0, 0);

@@ -1,26 +1,33 @@
-#include "windows/startup.h"
+#include "startup/startup.h"
 
-#include "install/cmdline.h"
+#include "install/exitcodes.h"
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/registration.h"
-#include "install/unattended.h"
 #include "install/uninstall.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "platform/winnames.h"
+#include "startup/cmdline.h"
+#include "startup/unattended.h"
+#include "windows/session.h"
 #include "windows/setup.h"
+#include "windows/uninstall_prompts.h"
 
-namespace windows {
+namespace startup {
 
 namespace {
 
+namespace log = MODULE11::log;
+namespace messages = MODULE11::messages;
+using MODULE11::ExitCode;
+
 constexpr const char* kVersion = "2.0.0.0";
+constexpr const char* kAgreementFile = "eula.txt";
 
 // The head of every log: what ran, where, on what.
 void LogStart(const std::string& commandLine) {
-  namespace log = MODULE11::log;
   log::Line("setup " + std::string(kVersion));
   log::Line("command line: " + commandLine);
   log::Line("system: " + process::SystemDescription());
@@ -40,27 +47,9 @@ std::string SwitchesOf(const std::string& commandLine) {
   return rest == std::string::npos ? std::string() : commandLine.substr(rest);
 }
 
-const char* AnswerName(ui::Answer a) {
+const char* BoxAnswerName(ui::Answer a) {
   return a == ui::Answer::Yes ? "Yes" : a == ui::Answer::No ? "No" : "OK";
 }
-
-// Uninstall's questions: boxes for a person, the log for a silent run.
-class UninstallBoxes : public MODULE11::UninstallPrompts {
- public:
-  explicit UninstallBoxes(bool silent) : silent_(silent) {}
-  bool Confirm(const std::string& prompt) override {
-    if (silent_) return true;
-    return ui::MsgBox(prompt, ui::Buttons::YesNo, kUninstallCaption) == ui::Answer::Yes;
-  }
-  void Tell(const std::string& text) override {
-    MODULE11::log::Line("report: " + MODULE11::messages::OneLine(text));
-    if (!silent_) ui::MsgBox(text, ui::Buttons::OK, kUninstallCaption);
-  }
-
- private:
-  static constexpr const char* kUninstallCaption = "Uninstall";
-  bool silent_;
-};
 
 // The folder of a file's path, its trailing backslash kept.
 std::string FolderOf(const std::string& path) {
@@ -71,6 +60,52 @@ std::string FolderOf(const std::string& path) {
 bool NamedUninstaller(const std::string& program) {
   return winnames::Folded(program.substr(program.find_last_of("\\/") + 1)) ==
          MODULE11::kUninstallerName;
+}
+
+// The same folder once blanks and the trailing backslash are tidied, in any case.
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::string x, y;
+  if (MODULE11::AddSlash(a, x) != err::kOk || MODULE11::AddSlash(b, y) != err::kOk) return false;
+  return winnames::Folded(x) == winnames::Folded(y);
+}
+
+// Reads setup.inf, takes the agreement as accepted and installs as Install! does, waiting for
+// the archive.
+ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& run) {
+  using namespace MODULE11;
+  InstallState state;
+  if (ReadSetupInf(state) != err::kOk) {
+    log::Line("Could not open setup.inf!!!");
+    return kExitCannotStart;
+  }
+  if (ProbeFile(kAgreementFile) == 0) {
+    log::Line("License Agreement File: EULA.txt Not Found.");
+    return kExitCannotStart;
+  }
+  log::Line("the agreement in eula.txt is taken as accepted");
+  const std::string installDir = switches.installDir.value_or(state.DefaultInstallDir);
+  const std::string systemDir = switches.systemDir.value_or(messages::kDefaultSystemDir);
+  // Shortcuts point into the default directory, so they are placed only for it.
+  state.InstallDirEdited = SameFolder(installDir, state.DefaultInstallDir) ? 0 : 1;
+
+  UnattendedPrompts prompts(switches.overwrite);
+  const Outcome outcome = Install(state, systemDir, installDir, run, prompts);
+  switch (outcome.ending) {
+    case Ending::SystemDirMissing:
+      log::Line(messages::kFillSystemDir);
+      return kExitDirectoriesRefused;
+    case Ending::InstallDirMissing:
+      log::Line(messages::kFillDest);
+      return kExitDirectoriesRefused;
+    case Ending::NotConfirmed:  // the switches always confirm
+    case Ending::BadDirectory:
+      log::Line(std::string(messages::kBadDirCaption) + " " +
+                messages::OneLine(messages::BadDirectory()));
+      return kExitDirectoriesRefused;
+    case Ending::Installed:
+      break;
+  }
+  return ExitCodeOf(outcome.report);
 }
 
 }  // namespace
@@ -103,23 +138,26 @@ int Main(const std::string& commandLine, const std::string& program) {
     return finish(kExitCannotStart);
   }
   if (switches.uninstall || NamedUninstaller(program)) {
-    UninstallBoxes ask(silent);
+    windows::UninstallBoxes ask(silent);
     return finish(Uninstall(FolderOf(program), program, ask));
   }
-  Run().program = program;
-  Run().switches = SwitchesOf(commandLine);
-  if (silent) return finish(InstallUnattended(switches));
+  RunInfo run{program, SwitchesOf(commandLine), ArchiveRun::Detached};
+  if (silent) {
+    run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
+    return finish(InstallUnattended(switches, run));
+  }
 
   if (log::IsOpen()) {
     ui::ObserveMsgBoxes([](const std::string& prompt, const std::string& caption, ui::Answer a) {
-      log::Line("box \"" + caption + "\": " + MODULE11::messages::OneLine(prompt) + " -> " +
-                AnswerName(a));
+      log::Line("box \"" + caption + "\": " + messages::OneLine(prompt) + " -> " +
+                BoxAnswerName(a));
     });
   }
-  OpenSetup();
+  windows::Session session{{}, run};
+  windows::OpenBackdrop(session);
   ui::Run();
   // Every install ends by quitting with its own code: the windows were closed instead.
   return finish(kExitCancelled);
 }
 
-}  // namespace windows
+}  // namespace startup

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace MODULE11 {
+namespace startup {
 
 enum class Mode { Interactive, Silent, VerySilent };
 
@@ -29,4 +29,4 @@ Switches ParseSwitches(std::string_view commandLine);
 // The switches and exit codes, for the help box.
 std::string UsageText();
 
-}  // namespace MODULE11
+}  // namespace startup

@@ -1,9 +1,9 @@
-#include "install/cmdline.h"
+#include "startup/cmdline.h"
 
 #include <cctype>
 #include <vector>
 
-namespace MODULE11 {
+namespace startup {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::string UsageText() {
          "3010\tinstalled; a restart finishes replacing files in use";
 }
 
-}  // namespace MODULE11
+}  // namespace startup

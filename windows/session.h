@@ -1,0 +1,14 @@
+#pragma once
+// What the installer's windows share in one run: the install state they read and write, and
+// what the command line says of the run. The start-up owns it; each window gets it when it
+// opens and hands it to the next.
+#include "install/module11.h"
+
+namespace windows {
+
+struct Session {
+  MODULE11::InstallState state;
+  MODULE11::RunInfo run;
+};
+
+}  // namespace windows
