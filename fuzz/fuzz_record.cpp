@@ -3,19 +3,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "install/record.h"
+#include "uninstall/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  const auto record = MODULE11::ReadRecord(bytes);
-  if (record && MODULE11::ReadRecord(MODULE11::WriteRecord(*record)) != record) std::abort();
+  const auto record = uninstall::ReadRecord(bytes);
+  if (record && uninstall::ReadRecord(uninstall::WriteRecord(*record)) != record) std::abort();
   // A record the writer made always reads back.
-  MODULE11::InstallRecord made;
+  uninstall::InstallRecord made;
   made.key = "k" + bytes.substr(0, 64);
   made.product = bytes;
   made.installDir = "C:\\X\\";
   made.productFiles.push_back({bytes, size, bytes});
-  const auto again = MODULE11::ReadRecord(MODULE11::WriteRecord(made));
+  const auto again = uninstall::ReadRecord(uninstall::WriteRecord(made));
   if (!again || again->product != bytes || again->productFiles.at(0).path != bytes) std::abort();
   return 0;
 }

@@ -2,8 +2,8 @@
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
-#include "install/registration.h"
 #include "platform/files.h"
+#include "uninstall/registration.h"
 
 namespace MODULE11 {
 
@@ -39,7 +39,7 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   prompts.ArchiveNotice(messages::ArchiveNotice());
   RunArchive(state.InstallDir, run.archive, report);
   if (state.InstallDirEdited == 0) PlaceShortcuts(state, prompts, report);
-  Register(state, run, created == err::kOk, report);
+  uninstall::Register(state, run, created == err::kOk, report);
   prompts.FinalReport(report);
   return outcome;
 }

@@ -3,14 +3,14 @@
 #include "install/exitcodes.h"
 #include "install/log.h"
 #include "install/messages.h"
-#include "install/registration.h"
-#include "install/uninstall.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "platform/winnames.h"
 #include "startup/cmdline.h"
 #include "startup/unattended.h"
+#include "uninstall/registration.h"
+#include "uninstall/uninstall.h"
 #include "windows/session.h"
 #include "windows/setup.h"
 #include "windows/uninstall_prompts.h"
@@ -59,7 +59,7 @@ std::string FolderOf(const std::string& path) {
 
 bool NamedUninstaller(const std::string& program) {
   return winnames::Folded(program.substr(program.find_last_of("\\/") + 1)) ==
-         MODULE11::kUninstallerName;
+         uninstall::kUninstallerName;
 }
 
 // The same folder once blanks and the trailing backslash are tidied, in any case.

@@ -1,5 +1,5 @@
 // The install record: written and read back, refused when damaged, merged over a second install.
-#include "install/record.h"
+#include "uninstall/record.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using MODULE11::InstallRecord;
+using uninstall::InstallRecord;
 
 InstallRecord Sample() {
   InstallRecord r;
@@ -28,15 +28,15 @@ InstallRecord Sample() {
 }
 
 TEST(Record, WrittenAndReadBack) {
-  const std::string text = MODULE11::WriteRecord(Sample());
+  const std::string text = uninstall::WriteRecord(Sample());
   EXPECT_EQ(text.find('\t' + std::string("(tab)")), std::string::npos);  // escaped
-  const auto back = MODULE11::ReadRecord(text);
+  const auto back = uninstall::ReadRecord(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, Sample());
 }
 
 TEST(Record, DamagedOrForeignTextIsRefused) {
-  const std::string good = MODULE11::WriteRecord(Sample());
+  const std::string good = uninstall::WriteRecord(Sample());
   std::string flipped = good;
   flipped[good.find("velrt20")] = 'V';
   const std::string cases[] = {
@@ -49,16 +49,16 @@ TEST(Record, DamagedOrForeignTextIsRefused) {
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 30));
-    EXPECT_FALSE(MODULE11::ReadRecord(text));
+    EXPECT_FALSE(uninstall::ReadRecord(text));
   }
   // A well-formed record with a line the reader does not know is refused too.
   InstallRecord r = Sample();
-  std::string unknown = MODULE11::WriteRecord(r);
+  std::string unknown = uninstall::WriteRecord(r);
   unknown.insert(unknown.find("check"), "bogus\tx\r\n");
   const std::string body = unknown.substr(0, unknown.find("check"));
   char sum[16];
-  std::snprintf(sum, sizeof sum, "%08x", MODULE11::Crc32(body));
-  EXPECT_FALSE(MODULE11::ReadRecord(body + "check\t" + sum + "\r\n"));
+  std::snprintf(sum, sizeof sum, "%08x", uninstall::Crc32(body));
+  EXPECT_FALSE(uninstall::ReadRecord(body + "check\t" + sum + "\r\n"));
 }
 
 TEST(Record, MergingKeepsWhatWasThereBeforeTheFirstInstall) {
@@ -71,7 +71,7 @@ TEST(Record, MergingKeepsWhatWasThereBeforeTheFirstInstall) {
   second.shortcuts.clear();
   second.productFiles = {{"bin\\vellmar.exe", 20000, "2026-12-14 10:00:00"}};
   second.productFolders = {"bin"};
-  const InstallRecord m = MODULE11::MergeRecords(first, second);
+  const InstallRecord m = uninstall::MergeRecords(first, second);
   EXPECT_TRUE(m.createdInstallDir);
   EXPECT_EQ(m.switches, (std::vector<std::string>{"/VERYSILENT /LOG", "/SILENT"}));
   ASSERT_EQ(m.systemFiles.size(), 2u);
@@ -82,7 +82,7 @@ TEST(Record, MergingKeepsWhatWasThereBeforeTheFirstInstall) {
   EXPECT_EQ(m.productFiles[0].size, 20000u);  // the newer install's copy
   EXPECT_EQ(m.productFolders, (std::vector<std::string>{"bin", "doc"}));
   // Merging the same install twice adds nothing.
-  EXPECT_EQ(MODULE11::MergeRecords(m, m).productFiles.size(), 2u);
+  EXPECT_EQ(uninstall::MergeRecords(m, m).productFiles.size(), 2u);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 
 #include "install/log.h"
 #include "install/module11.h"
-#include "install/record.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
 #include "startup/startup.h"
 #include "tests/fixture.h"
 #include "tools/zip/test_zip_writer.h"
+#include "uninstall/record.h"
 
 namespace testing_support {
 namespace {
@@ -43,7 +43,7 @@ class Uninstall : public Machine {
   void AddProduct(const std::vector<std::pair<std::string, std::string>>& files) {
     std::string text;
     ASSERT_EQ(files::ReadWhole("C:\\Vellmar2\\install-record.txt", text), err::kOk);
-    auto record = MODULE11::ReadRecord(text);
+    auto record = uninstall::ReadRecord(text);
     ASSERT_TRUE(record);
     for (const auto& [path, bytes] : files) {
       const std::string windowsPath = "C:\\Vellmar2\\" + path;
@@ -53,8 +53,9 @@ class Uninstall : public Machine {
           {path, bytes.size(), "utc:" + std::to_string(files::Examine(windowsPath).modified)});
       record->productFolders.push_back(path.substr(0, path.find('\\')));
     }
-    ASSERT_EQ(files::WriteWhole("C:\\Vellmar2\\install-record.txt", MODULE11::WriteRecord(*record)),
-              err::kOk);
+    ASSERT_EQ(
+        files::WriteWhole("C:\\Vellmar2\\install-record.txt", uninstall::WriteRecord(*record)),
+        err::kOk);
   }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
 };
@@ -81,9 +82,9 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   utc.unixTime = 1765600000;
   WriteMedia("zip.exe", "MZ stub" + ziptest::Build({program, folder, utc}).bytes);
   ASSERT_EQ(Install(), 0);
-  auto record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
+  auto record = uninstall::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->productFiles, (std::vector<MODULE11::InstallRecord::ProductFile>{
+  EXPECT_EQ(record->productFiles, (std::vector<uninstall::InstallRecord::ProductFile>{
                                       {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
                                       {"doc\\read me.txt", 6, "utc:1765600000"}}));
   EXPECT_EQ(record->productFolders,
@@ -92,7 +93,7 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   // Media whose archive is no ZIP install as before, and record no product.
   WriteMedia("zip.exe", "not a zip");
   ASSERT_EQ(Install(), 0);
-  record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
+  record = uninstall::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
   EXPECT_EQ(record->productFiles.size(), 2u);  // the first install's, merged
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The uninstall's questions: boxes for a person, the log for a silent run.
-#include "install/uninstall.h"
+#include "uninstall/uninstall.h"
 
 namespace windows {
 
-class UninstallBoxes : public MODULE11::UninstallPrompts {
+class UninstallBoxes : public uninstall::UninstallPrompts {
  public:
   explicit UninstallBoxes(bool silent) : silent_(silent) {}
   bool Confirm(const std::string& prompt) override;

@@ -1,6 +1,6 @@
 // The product's files as the archive lays them out, read from the ZIP's table of contents
 // with the extractor's own reader: names, sizes and times only, nothing is inflated.
-#include "install/product_list.h"
+#include "uninstall/product_list.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "tools/zip/central_directory.h"
 
-namespace MODULE11 {
+namespace uninstall {
 
 namespace {
 
@@ -73,4 +73,4 @@ void ListProduct(const std::string& archive, InstallRecord& record) {
       record.productFolders.end());
 }
 
-}  // namespace MODULE11
+}  // namespace uninstall

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace MODULE11 {
+namespace uninstall {
 
 struct InstallRecord {
   struct SystemFile {
@@ -55,4 +55,4 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc = 0);
 
-}  // namespace MODULE11
+}  // namespace uninstall

@@ -1,14 +1,21 @@
-#include "install/registration.h"
+#include "uninstall/registration.h"
 
 #include <cctype>
 #include <ctime>
 
 #include "install/log.h"
-#include "install/product_list.h"
+#include "install/module11.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "uninstall/product_list.h"
 
-namespace MODULE11 {
+namespace uninstall {
+
+namespace log = MODULE11::log;
+using MODULE11::InstallState;
+using MODULE11::Placed;
+using MODULE11::Report;
+using MODULE11::RunInfo;
 
 namespace {
 
@@ -121,4 +128,4 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
                                  " to the list of installed programs.");
 }
 
-}  // namespace MODULE11
+}  // namespace uninstall

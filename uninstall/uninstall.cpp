@@ -1,4 +1,4 @@
-#include "install/uninstall.h"
+#include "uninstall/uninstall.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,13 +7,18 @@
 
 #include "install/log.h"
 #include "install/messages.h"
-#include "install/record.h"
-#include "install/registration.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/winnames.h"
+#include "uninstall/record.h"
+#include "uninstall/registration.h"
 
-namespace MODULE11 {
+namespace uninstall {
+
+namespace log = MODULE11::log;
+namespace messages = MODULE11::messages;
+using MODULE11::ExitCode;
+using enum MODULE11::ExitCode;
 
 namespace {
 
@@ -144,4 +149,4 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
   return done.userItemsLeft ? kExitIncomplete : kExitInstalled;
 }
 
-}  // namespace MODULE11
+}  // namespace uninstall

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "install/module11.h"
-#include "install/record.h"
+#include "uninstall/record.h"
 
-namespace MODULE11 {
+namespace uninstall {
 
 inline constexpr const char* kRecordName = "install-record.txt";
 inline constexpr const char* kUninstallerName = "uninstall.exe";
@@ -21,7 +21,7 @@ ProductInfo ReadProductInfo(const std::string& titleLine);
 
 // Writes the record (merged with one already there), the uninstaller and the entry; each
 // failure is a failed step in the report.
-void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,
-              Report& report);
+void Register(const MODULE11::InstallState& state, const MODULE11::RunInfo& run,
+              bool createdInstallDir, MODULE11::Report& report);
 
-}  // namespace MODULE11
+}  // namespace uninstall

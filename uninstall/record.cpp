@@ -1,4 +1,4 @@
-#include "install/record.h"
+#include "uninstall/record.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace MODULE11 {
+namespace uninstall {
 
 namespace {
 
@@ -208,4 +208,4 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
   return m;
 }
 
-}  // namespace MODULE11
+}  // namespace uninstall

@@ -4,7 +4,7 @@
 
 #include "install/exitcodes.h"
 
-namespace MODULE11 {
+namespace uninstall {
 
 class UninstallPrompts {
  public:
@@ -19,6 +19,7 @@ class UninstallPrompts {
 // product files unchanged since the install, folders once empty, system files setup created,
 // shortcuts still as placed, the record and the uninstaller `program` when it lies there,
 // and the entry in the list of installed programs.
-ExitCode Uninstall(const std::string& folder, const std::string& program, UninstallPrompts& ask);
+MODULE11::ExitCode Uninstall(const std::string& folder, const std::string& program,
+                             UninstallPrompts& ask);
 
-}  // namespace MODULE11
+}  // namespace uninstall
