@@ -102,6 +102,9 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
       log::Line(std::string(messages::kBadDirCaption) + " " +
                 messages::OneLine(messages::BadDirectory()));
       return kExitDirectoriesRefused;
+    case Ending::FolderRefused:
+      log::Line(std::string(messages::kBadDirCaption) + " " + outcome.why);
+      return kExitDirectoriesRefused;
     case Ending::Installed:
       break;
   }
