@@ -23,17 +23,18 @@ err::Code CreateInstallDir(const std::string& installDir) {
 Outcome Install(InstallState& state, const std::string& systemDir, const std::string& installDir,
                 const RunInfo& run, Prompts& prompts) {
   // AddSlash fails on a text of blanks only, which counts as empty.
-  if (AddSlash(systemDir, state.SystemDir) != err::kOk) return {Ending::SystemDirMissing, {}};
-  if (AddSlash(installDir, state.InstallDir) != err::kOk) return {Ending::InstallDirMissing, {}};
+  if (AddSlash(systemDir, state.SystemDir) != err::kOk) return {Ending::SystemDirMissing, {}, {}};
+  if (AddSlash(installDir, state.InstallDir) != err::kOk)
+    return {Ending::InstallDirMissing, {}, {}};
   log::Line("system directory \"" + systemDir + "\", as used \"" + state.SystemDir + "\"");
   log::Line("installation directory \"" + installDir + "\", as used \"" + state.InstallDir + "\"");
 
   if (!prompts.ConfirmDirectories(messages::Confirmation(state.SystemDir, state.InstallDir)))
-    return {Ending::NotConfirmed, {}};
+    return {Ending::NotConfirmed, {}, {}};
   const err::Code created = CreateInstallDir(state.InstallDir);
-  if (created == err::kPathNotFound) return {Ending::BadDirectory, {}};
+  if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};
 
-  Outcome outcome{Ending::Installed, {}};
+  Outcome outcome{Ending::Installed, {}, {}};
   Report& report = outcome.report;
   CopySystemFiles(state, prompts, report);
   prompts.ArchiveNotice(messages::ArchiveNotice());
