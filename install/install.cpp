@@ -1,4 +1,5 @@
 // Install!: the steps from the two typed directories to the final report.
+#include "install/folder.h"
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/module11.h"
@@ -7,18 +8,6 @@
 
 namespace MODULE11 {
 
-namespace {
-
-// One level only; a missing parent is a bad directory (kPathNotFound). The directory
-// existing already (or being refused) is fine, and so is any failure that says nothing about
-// the path: the archive creates what it needs.
-err::Code CreateInstallDir(const std::string& installDir) {
-  std::string folder;
-  if (const err::Code code = RemoveSlash(installDir, folder)) return code;
-  return files::CreateDir(folder);
-}
-
-}  // namespace
 
 Outcome Install(InstallState& state, const std::string& systemDir, const std::string& installDir,
                 const RunInfo& run, Prompts& prompts) {
@@ -29,10 +18,15 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   log::Line("system directory \"" + systemDir + "\", as used \"" + state.SystemDir + "\"");
   log::Line("installation directory \"" + installDir + "\", as used \"" + state.InstallDir + "\"");
 
+  if (std::string why = RefusedForm(state.InstallDir); !why.empty())
+    return {Ending::FolderRefused, {}, why};
+
   if (!prompts.ConfirmDirectories(messages::Confirmation(state.SystemDir, state.InstallDir)))
     return {Ending::NotConfirmed, {}, {}};
-  const err::Code created = CreateInstallDir(state.InstallDir);
+  std::string refused;
+  const err::Code created = CreateInstallDir(state.InstallDir, refused);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};
+  if (!refused.empty()) return {Ending::FolderRefused, {}, refused};
 
   Outcome outcome{Ending::Installed, {}, {}};
   Report& report = outcome.report;

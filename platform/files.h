@@ -104,3 +104,25 @@ std::string AllUsersDesktop();
 [[nodiscard]] err::Code CreateDir(const std::string& path);
 
 }  // namespace files
+
+namespace files {
+
+// Creates one directory level that only administrators can change, with its descriptor given
+// in the create call, so there is no moment without it: owner Administrators; SYSTEM and
+// Administrators full control; Users read and execute; nothing inherited from the parent.
+// What is created inside inherits it. The codes are CreateDir's.
+[[nodiscard]] err::Code CreateProtectedDir(const std::string& path);
+// Gives an existing file or folder that same descriptor.
+[[nodiscard]] err::Code Protect(const std::string& path);
+
+// What decides whether a folder setup did not create may be trusted.
+struct Trust {
+  bool exists = false;
+  bool folder = false;
+  bool link = false;          // a reparse point: junction, symbolic link or mount point
+  bool trustedOwner = false;  // Administrators, SYSTEM, TrustedInstaller or this account
+};
+// Looks at the path itself, never at what a link leads to.
+Trust ExamineTrust(const std::string& path);
+
+}  // namespace files

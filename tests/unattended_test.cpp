@@ -36,7 +36,9 @@ class Unattended : public Machine {
   std::string Program() { return "setup.exe"; }
   fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
   bool NothingInstalled() {
-    return !fs::exists(Sys("dll1.dll")) && !fs::exists(OnC("C:\\Vellmar2")) &&
+    // A link planted as the folder is no folder setup made.
+    return !fs::exists(Sys("dll1.dll")) &&
+           !fs::is_directory(fs::symlink_status(OnC("C:\\Vellmar2"))) &&
            !fs::exists(media_ / "zip.args");
   }
 };
@@ -101,6 +103,12 @@ TEST_F(Unattended, ExitCodes) {
       {"/SILENT /DIR=C:\\No\\Such", nullptr, 3,
        "Cannot install! The installation directory structure is not correct!|It probably "
        "contains invalid characters."},
+      {"/VERYSILENT /DIR=C:\\", nullptr, 3,
+       "Cannot install! Setup cannot install into C:\\ because it is the root of a drive or "
+       "share."},
+      {"/VERYSILENT",
+       [this] { fs::create_directory_symlink(OnC("C:\\Temp"), OnC("C:\\Vellmar2")); }, 3,
+       "Setup cannot install into C:\\Vellmar2\\ because it is a link to another place."},
       {"/SILENT", [this] { fs::remove(media_ / "setup.inf"); }, 1, "Could not open setup.inf!!!"},
       {"/SILENT", [this] { fs::remove(media_ / "eula.txt"); }, 1, "EULA.txt Not Found"},
       {"/SILENT /FAST", nullptr, 1, "Unknown switch: /FAST"},

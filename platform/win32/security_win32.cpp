@@ -1,0 +1,109 @@
+// Folders and files only administrators can change, and whether a folder setup did not make
+// may be trusted.
+#include "platform/win32/security_win32.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include "platform/files.h"
+#include "platform/win32/file_handles.h"
+#include "platform/win32/win32_codes.h"
+#include "platform/win32/win32_text.h"
+
+namespace win32 {
+
+namespace {
+
+// 0x1200a9: read and execute (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE).
+constexpr const wchar_t* kProtectedSddl =
+    L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+
+// The trusted owners beside this account: well-known accounts, and TrustedInstaller's
+// service SID.
+bool TrustedOwner(PSID owner) {
+  for (WELL_KNOWN_SID_TYPE known : {WinBuiltinAdministratorsSid, WinLocalSystemSid}) {
+    if (IsWellKnownSid(owner, known)) return true;
+  }
+  PSID installer = nullptr;
+  if (ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
+                             &installer)) {
+    const bool same = EqualSid(owner, installer);
+    LocalFree(installer);
+    if (same) return true;
+  }
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  alignas(TOKEN_USER) unsigned char buffer[256];
+  DWORD size = 0;
+  const bool got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  return got && EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+}
+
+}  // namespace
+
+PSECURITY_DESCRIPTOR ProtectedDescriptor() {
+  static PSECURITY_DESCRIPTOR descriptor = [] {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedSddl, SDDL_REVISION_1, &sd,
+                                                              nullptr))
+      return PSECURITY_DESCRIPTOR{};
+    return sd;  // kept for the life of the process
+  }();
+  return descriptor;
+}
+
+}  // namespace win32
+
+namespace files {
+
+err::Code CreateProtectedDir(const std::string& path) {
+  const std::wstring dir = win32::Wide(path);
+  if (win32::HasReservedName(dir)) return err::kPathNotFound;
+  SECURITY_ATTRIBUTES sa{sizeof sa, win32::ProtectedDescriptor(), FALSE};
+  if (!sa.lpSecurityDescriptor) return err::kPermissionDenied;
+  if (CreateDirectoryW(dir.c_str(), &sa)) return err::kOk;
+  return win32::CreateDirCode(GetLastError());
+}
+
+err::Code Protect(const std::string& path) {
+  PSECURITY_DESCRIPTOR sd = win32::ProtectedDescriptor();
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
+  BOOL defaulted = FALSE, present = FALSE;
+  if (!sd || !GetSecurityDescriptorOwner(sd, &owner, &defaulted) ||
+      !GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted))
+    return err::kPermissionDenied;
+  std::wstring wide = win32::Wide(path);
+  const DWORD error = SetNamedSecurityInfoW(
+      wide.data(), SE_FILE_OBJECT,
+      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+      owner, nullptr, dacl, nullptr);
+  return error == ERROR_SUCCESS ? err::kOk : win32::OpenCode(error);
+}
+
+Trust ExamineTrust(const std::string& path) {
+  Trust t;
+  const std::wstring wide = win32::Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return t;
+  t.exists = true;
+  t.folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  t.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  // Opened as the path itself, never what a link leads to.
+  HANDLE h = CreateFileW(
+      wide.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return t;
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &sd) == ERROR_SUCCESS) {
+    t.trustedOwner = owner && TrustedOwner(owner);
+    LocalFree(sd);
+  }
+  CloseHandle(h);
+  return t;
+}
+
+}  // namespace files
