@@ -10,8 +10,8 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
-#include "tools/zip/test_zip_writer.h"
 #include "windows/startup.h"
+#include "zipfile/test_zip_writer.h"
 
 namespace testing_support {
 namespace {
@@ -84,10 +84,9 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   ASSERT_EQ(Install(), 0);
   auto record = MODULE11::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->productFiles,
-            (std::vector<MODULE11::InstallRecord::ProductFile>{
-                {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
-                {"doc\\read me.txt", 6, "utc:1765600000"}}));
+  EXPECT_EQ(record->productFiles, (std::vector<MODULE11::InstallRecord::ProductFile>{
+                                      {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
+                                      {"doc\\read me.txt", 6, "utc:1765600000"}}));
   EXPECT_EQ(record->productFolders,
             (std::vector<std::string>{"bin", "doc", "samples", "samples\\empty"}));
 

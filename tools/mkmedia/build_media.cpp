@@ -51,8 +51,8 @@ bool VerifyArchive(const fs::path& exe, std::string& error) {
   if (!Tool({"unzip", "-tqq", exe.string()}, {}, error)) return false;
   int fd = open(exe.c_str(), O_RDONLY | O_CLOEXEC);
   vzip::FileSource source(fd);
-  vzip::Catalog catalog = vzip::ReadCatalog(source);
-  if (fd < 0 || catalog.problem != vzip::Problem::kNone) {
+  zipfile::Catalog catalog = zipfile::ReadCatalog(source);
+  if (fd < 0 || catalog.problem != zipfile::Problem::kNone) {
     error = "zip.exe would refuse this product. " + catalog.error;
     return false;
   }

@@ -9,6 +9,12 @@
 #include "tools/zip/commit_queue.h"
 
 namespace vzip {
+
+using zipfile::Catalog;
+using zipfile::Entry;
+using zipfile::Problem;
+using zipfile::Source;
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -189,18 +195,13 @@ std::string PlacedName(const Entry& entry, const Options& options) {
   return path;
 }
 
-CivilTime DosTime(const Entry& e) {
-  return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
-          e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
-}
-
 Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progress& progress) {
   Outcome out;
   auto fail = [&out](ExitCode code, std::string message) {
     out.code = code;
     out.message = std::move(message);
   };
-  Catalog catalog = ReadCatalog(archive);
+  Catalog catalog = zipfile::ReadCatalog(archive);
   if (catalog.problem != Problem::kNone) {
     fail(catalog.problem == Problem::kRefused ? kExitRefusedEntry : kExitDamagedArchive,
          catalog.error + "\r\nNothing was written.");
@@ -243,7 +244,7 @@ Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progr
     }
     std::uint64_t dataStart = 0;
     std::string why;
-    if (!LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
+    if (!zipfile::LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
       fail(kExitDamagedArchive, why + notWritten);
       break;
     }

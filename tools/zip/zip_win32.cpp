@@ -60,7 +60,7 @@ class WinFile : public vzip::OutFile {
     }
     return {};
   }
-  std::string Commit(const vzip::Entry& e) override {
+  std::string Commit(const zipfile::Entry& e) override {
     FILETIME when;
     if (!Stamp(e, when) || !SetFileTime(h_, nullptr, nullptr, &when) || !FlushFileBuffers(h_))
       return Reason(GetLastError());
@@ -76,14 +76,14 @@ class WinFile : public vzip::OutFile {
 
  private:
   // The entry's UTC timestamp, or its DOS time read as local time as Windows tools do.
-  static bool Stamp(const vzip::Entry& e, FILETIME& out) {
+  static bool Stamp(const zipfile::Entry& e, FILETIME& out) {
     if (e.unixTime) {
       ULONGLONG t = (static_cast<ULONGLONG>(*e.unixTime) + 11644473600ULL) * 10000000ULL;
       out.dwLowDateTime = static_cast<DWORD>(t);
       out.dwHighDateTime = static_cast<DWORD>(t >> 32);
       return true;
     }
-    vzip::CivilTime c = vzip::DosTime(e);
+    zipfile::CivilTime c = zipfile::DosTime(e);
     SYSTEMTIME local = {static_cast<WORD>(c.year),
                         static_cast<WORD>(c.month),
                         0,
@@ -136,7 +136,7 @@ class WinDisk : public vzip::Disk {
 };
 
 // The program's own file, read where the archive needs it; never loaded whole.
-class SelfSource : public vzip::Source {
+class SelfSource : public zipfile::Source {
  public:
   ~SelfSource() override {
     if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
@@ -269,7 +269,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                 MB_OK | MB_ICONERROR);
     return vzip::kExitDamagedArchive;
   }
-  if (std::string title = vzip::ReadComment(app.archive); !title.empty())
+  if (std::string title = zipfile::ReadComment(app.archive); !title.empty())
     app.caption = Wide(title) + L" - " + kCaptionTail;
   std::string error;
   if (!vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error)) {

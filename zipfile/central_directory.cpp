@@ -1,4 +1,4 @@
-#include "tools/zip/central_directory.h"
+#include "zipfile/central_directory.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include "platform/utf8.h"
 #include "platform/winnames.h"
 
-namespace vzip {
+namespace zipfile {
 namespace {
 
 constexpr std::uint32_t kLocalSig = 0x04034b50;
@@ -372,6 +372,11 @@ std::string ReadComment(Source& source) {
   return utf8 ? text : std::string();
 }
 
+CivilTime DosTime(const Entry& e) {
+  return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
+          e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
+}
+
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,
                 std::uint64_t& dataStart, std::string& error) {
   unsigned char h[kLocalSize];
@@ -389,4 +394,4 @@ bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart
   return dataStart <= directoryStart && directoryStart - dataStart >= entry.packedSize;
 }
 
-}  // namespace vzip
+}  // namespace zipfile
