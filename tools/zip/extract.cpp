@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/cmdwords.h"
+#include "platform/winnames.h"
 #include "tools/zip/commit_queue.h"
 
 namespace vzip {
@@ -20,33 +22,6 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: zip <target folder> [-directories] [-overwrite]\r\n"
     "-directories recreates the archive's folders; -overwrite replaces existing files.";
-
-std::vector<std::string> SplitWords(std::string_view s) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (true) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i == s.size()) return words;
-    std::string w;
-    bool quoted = false;
-    for (; i < s.size() && (quoted || (s[i] != ' ' && s[i] != '\t')); ++i) {
-      if (s[i] == '"')
-        quoted = !quoted;
-      else
-        w += s[i];
-    }
-    words.push_back(w);
-  }
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 bool IsSep(char c) {
   return c == '\\' || c == '/';
@@ -165,7 +140,7 @@ ExitCode CopyData(Source& archive, const Entry& e, std::uint64_t start, OutFile&
 }  // namespace
 
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error) {
-  std::vector<std::string> words = SplitWords(commandLine);
+  std::vector<std::string> words = cmdwords::Split(commandLine);
   out = Options{};
   if (words.size() < 2 || words[1].empty() || words[1][0] == '-') {
     error = "No target folder was given.\r\n" + std::string(kUsage);
@@ -173,9 +148,9 @@ bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& e
   }
   out.target = words[1];
   for (std::size_t i = 2; i < words.size(); ++i) {
-    if (EqualsNoCase(words[i], "-directories")) {
+    if (winnames::SameFolded(words[i], "-directories")) {
       out.directories = true;
-    } else if (EqualsNoCase(words[i], "-overwrite")) {
+    } else if (winnames::SameFolded(words[i], "-overwrite")) {
       out.overwrite = true;
     } else {
       error = "Unknown word on the command line: " + words[i] + "\r\n" + std::string(kUsage);
