@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "install/media_names.h"
 #include "install/prompts.h"
 #include "install/record.h"
 
 namespace MODULE11 {
 
-inline constexpr const char* kRecordName = "install-record.txt";
-inline constexpr const char* kUninstallerName = "uninstall.exe";
-inline constexpr const char* kProductInfoName = "product.txt";  // on the media; optional
+using medianames::kRecordName;
+using medianames::kUninstallerName;
 
 // What this run is, set once at start-up.
 struct RunInfo {

@@ -1,6 +1,7 @@
 #include "install/unattended.h"
 
 #include "install/log.h"
+#include "install/media_names.h"
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/winnames.h"
@@ -8,8 +9,6 @@
 namespace MODULE11 {
 
 namespace {
-
-constexpr const char* kAgreementFile = "eula.txt";
 
 // The same folder once blanks and the trailing backslash are tidied, in any case.
 bool SameFolder(const std::string& a, const std::string& b) {
@@ -47,7 +46,7 @@ ExitCode InstallUnattended(const Switches& switches) {
     log::Line("Could not open setup.inf!!!");
     return kExitCannotStart;
   }
-  if (ProbeFile(kAgreementFile) == 0) {
+  if (ProbeFile(medianames::kAgreement) == 0) {
     log::Line("License Agreement File: EULA.txt Not Found.");
     return kExitCannotStart;
   }
