@@ -6,8 +6,6 @@ namespace MODULE11 {
 
 InstallState State;
 
-namespace {}  // namespace
-
 err::Code ReadSetupInf(files::TextReader& in, InstallState& s) {
   s.LastFile = 0;  // the fill counter while reading
   if (err::Code code = in.Open(medianames::kSetupInf)) return code;
