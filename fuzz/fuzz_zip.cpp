@@ -14,7 +14,7 @@ constexpr char kTarget[] = "T:\\target";
 class NullFile : public vzip::OutFile {
  public:
   std::string Write(const char*, std::size_t) override { return {}; }
-  std::string Commit(const vzip::Entry&) override { return {}; }
+  std::string Commit(const zipfile::Entry&) override { return {}; }
 };
 
 class NullDisk : public vzip::Disk {
@@ -38,7 +38,7 @@ class NullDisk : public vzip::Disk {
     std::string rel = path.substr(prefix.size());
     for (char& c : rel)
       if (c == '\\') c = '/';
-    if (!vzip::IsSafeName(rel)) std::abort();
+    if (!zipfile::IsSafeName(rel)) std::abort();
   }
 };
 
@@ -46,7 +46,7 @@ class NullDisk : public vzip::Disk {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  vzip::MemorySource source(bytes);
+  zipfile::MemorySource source(bytes);
   NullDisk disk;
   vzip::Outcome out = vzip::Extract(source, vzip::Options{kTarget, true, true}, disk);
   if (out.code != vzip::kExitSuccess && out.message.empty()) std::abort();

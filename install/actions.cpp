@@ -1,4 +1,5 @@
 #include "install/log.h"
+#include "install/media_names.h"
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/files.h"
@@ -9,17 +10,10 @@ namespace MODULE11 {
 
 namespace {
 
-struct Shortcut {
-  const char* source;
-  const char* name;  // on the desktop
-};
-constexpr Shortcut kShortcuts[] = {
-    {"vellma~1.lnk", "Vellmar2.lnk"},
-    {"vellma~2.lnk", "Dorvel2.lnk"},
-};
-constexpr const char* kClassicDesktop = "c:\\windows\\desktop\\";
+using medianames::kArchiveProgram;
+using medianames::kClassicDesktop;
+using medianames::kShortcuts;
 
-constexpr const char* kArchiveProgram = "zip";
 constexpr const char* kArchiveBefore = "zip ";
 constexpr const char* kArchiveAfter = " -directories -overwrite";
 
@@ -106,7 +100,7 @@ void PlaceShortcuts(InstallState& state, Prompts& prompts, Report& report) {
   const std::string desktop = DesktopFolder();
   log::Line("shortcuts go to " + desktop);
   const std::size_t before = report.placed.size();
-  for (const Shortcut& s : kShortcuts)
+  for (const medianames::Shortcut& s : kShortcuts)
     CopyWithPrompt(state, s.source, desktop + s.name, prompts, report);
   for (std::size_t i = before; i < report.placed.size(); ++i) report.placed[i].shortcut = true;
 }

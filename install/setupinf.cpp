@@ -1,17 +1,12 @@
+#include "install/media_names.h"
 #include "install/module11.h"
 #include "platform/textfile.h"
 
 namespace MODULE11 {
 
-namespace {
-
-constexpr const char* kSetupInf = "setup.inf";
-
-}  // namespace
-
 err::Code ReadSetupInf(files::TextReader& in, InstallState& s) {
   s.LastFile = 0;  // the fill counter while reading
-  if (err::Code code = in.Open(kSetupInf)) return code;
+  if (err::Code code = in.Open(medianames::kSetupInf)) return code;
   if (err::Code code = in.ReadLine(s.TitleLine)) return code;
   if (err::Code code = in.ReadLine(s.DefaultInstallDir)) return code;
   while (!in.AtEnd()) {

@@ -18,6 +18,9 @@ std::string_view WithoutTrailingDotsAndBlanks(std::string_view name);
 
 // The name as Windows compares it: letters A-Z in lower case.
 std::string Folded(std::string_view name);
+char Folded(char c);
+// Whether two names are the same to Windows, without building either folded copy.
+bool SameFolded(std::string_view a, std::string_view b);
 
 // A name Windows stores as given: not empty, not "." or "..", no forbidden character, no
 // trailing dot or blank and no device name.

@@ -8,7 +8,7 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-po
 
 CC=clang CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build build/asan -j"$(nproc)" --target core_tests tools_tests
+cmake --build build/asan -j"$(nproc)" --target core_tests tools_tests zipfile_tests
 ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DSETUP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,30 +3,11 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/cmdwords.h"
+
 namespace startup {
 
 namespace {
-
-std::vector<std::string> Words(std::string_view line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false, quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inWord) words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(word);
-  return words;
-}
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -42,7 +23,7 @@ bool Blank(const std::string& text) {
 
 Switches ParseSwitches(std::string_view commandLine) {
   Switches s;
-  std::vector<std::string> words = Words(commandLine);
+  std::vector<std::string> words = cmdwords::Split(commandLine);
   auto fail = [&s](const std::string& why) {
     if (s.error.empty()) s.error = why;
   };

@@ -2,7 +2,9 @@
 
 #include "install/exitcodes.h"
 #include "install/log.h"
+#include "install/media_names.h"
 #include "install/messages.h"
+#include "platform/cmdwords.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/ui.h"
@@ -24,7 +26,6 @@ namespace messages = MODULE11::messages;
 using MODULE11::ExitCode;
 
 constexpr const char* kVersion = "2.0.0.0";
-constexpr const char* kAgreementFile = "eula.txt";
 
 // The head of every log: what ran, where, on what.
 void LogStart(const std::string& commandLine) {
@@ -32,19 +33,6 @@ void LogStart(const std::string& commandLine) {
   log::Line("command line: " + commandLine);
   log::Line("system: " + process::SystemDescription());
   log::Line("media folder: " + files::CurrentFolder());
-}
-
-// The command line without the program's own name.
-std::string SwitchesOf(const std::string& commandLine) {
-  std::size_t i = commandLine.find_first_not_of(' ');
-  if (i == std::string::npos) return {};
-  bool quoted = false;
-  for (; i < commandLine.size(); ++i) {
-    if (commandLine[i] == '"') quoted = !quoted;
-    if (commandLine[i] == ' ' && !quoted) break;
-  }
-  const std::size_t rest = commandLine.find_first_not_of(' ', i);
-  return rest == std::string::npos ? std::string() : commandLine.substr(rest);
 }
 
 const char* BoxAnswerName(ui::Answer a) {
@@ -78,7 +66,7 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
     log::Line("Could not open setup.inf!!!");
     return kExitCannotStart;
   }
-  if (ProbeFile(kAgreementFile) == 0) {
+  if (ProbeFile(medianames::kAgreement) == 0) {
     log::Line("License Agreement File: EULA.txt Not Found.");
     return kExitCannotStart;
   }
@@ -144,7 +132,7 @@ int Main(const std::string& commandLine, const std::string& program) {
     windows::UninstallBoxes ask(silent);
     return finish(Uninstall(FolderOf(program), program, ask));
   }
-  RunInfo run{program, SwitchesOf(commandLine), ArchiveRun::Detached};
+  RunInfo run{program, cmdwords::WithoutProgram(commandLine), ArchiveRun::Detached};
   if (silent) {
     run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
     return finish(InstallUnattended(switches, run));

@@ -10,8 +10,8 @@
 #include "platform/scripted/scripted.h"
 #include "startup/startup.h"
 #include "tests/fixture.h"
-#include "tools/zip/test_zip_writer.h"
 #include "uninstall/record.h"
+#include "zipfile/test_zip_writer.h"
 
 namespace testing_support {
 namespace {

@@ -1,18 +1,18 @@
 // The product's files as the archive lays them out, read from the ZIP's table of contents
-// with the extractor's own reader: names, sizes and times only, nothing is inflated.
+// with the reader the archive program uses: names, sizes and times only, nothing is inflated.
 #include "uninstall/product_list.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
-#include "tools/zip/central_directory.h"
+#include "zipfile/central_directory.h"
 
 namespace uninstall {
 
 namespace {
 
-class FileSource : public vzip::Source {
+class FileSource : public zipfile::Source {
  public:
   explicit FileSource(files::InFile& file) : file_(file) {}
   std::uint64_t Size() const override { return file_.Size(); }
@@ -39,12 +39,12 @@ std::string Backslashed(std::string name) {
 }
 
 // The time the extractor gives the file: UTC when the archive carries it, else its local time.
-std::string Modified(const vzip::Entry& e) {
+std::string Modified(const zipfile::Entry& e) {
   if (e.unixTime) return "utc:" + std::to_string(*e.unixTime);
+  const zipfile::CivilTime t = zipfile::DosTime(e);
   char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", 1980 + (e.dosDate >> 9),
-                (e.dosDate >> 5) & 15, e.dosDate & 31, e.dosTime >> 11, (e.dosTime >> 5) & 63,
-                (e.dosTime & 31) * 2);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
   return text;
 }
 
@@ -54,9 +54,9 @@ void ListProduct(const std::string& archive, InstallRecord& record) {
   files::InFile file;
   if (file.Open(archive) != err::kOk) return;
   FileSource source(file);
-  const vzip::Catalog catalog = vzip::ReadCatalog(source);
-  if (catalog.problem != vzip::Problem::kNone) return;  // not ours to list: the install goes on
-  for (const vzip::Entry& e : catalog.entries) {
+  const zipfile::Catalog catalog = zipfile::ReadCatalog(source);
+  if (catalog.problem != zipfile::Problem::kNone) return;  // not ours to list: the install goes on
+  for (const zipfile::Entry& e : catalog.entries) {
     const std::string path = Backslashed(e.name);
     // Every folder above an entry is the archive's too.
     for (std::size_t cut = path.find('\\'); cut != std::string::npos;

@@ -19,8 +19,6 @@ using MODULE11::RunInfo;
 
 namespace {
 
-constexpr const char* kArchiveFile = "zip.exe";
-
 // A registry key name takes any character but the backslash (and we keep out control
 // characters); blanks at either end would only confuse.
 std::string KeyFromTitle(const std::string& title) {
@@ -47,7 +45,7 @@ std::string Quoted(const std::string& path) {
 ProductInfo ReadProductInfo(const std::string& titleLine) {
   ProductInfo info{KeyFromTitle(titleLine), "", ""};
   std::string text;
-  if (files::ReadWhole(kProductInfoName, text, 64 << 10) != err::kOk) return info;
+  if (files::ReadWhole(medianames::kProductInfo, text, 64 << 10) != err::kOk) return info;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -91,7 +89,7 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
     if (files::ReadWhole(p.source, link) == err::kOk)
       record.shortcuts.push_back({p.target, link.size(), Crc32(link)});
   }
-  ListProduct(kArchiveFile, record);
+  ListProduct(medianames::kArchiveFile, record);
   for (const auto& f : record.productFiles) bytes += f.size;
 
   const std::string recordPath = state.InstallDir + kRecordName;

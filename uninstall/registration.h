@@ -3,14 +3,14 @@
 // of installed programs, so that it can be removed again.
 #include <string>
 
+#include "install/media_names.h"
 #include "install/module11.h"
 #include "uninstall/record.h"
 
 namespace uninstall {
 
-inline constexpr const char* kRecordName = "install-record.txt";
-inline constexpr const char* kUninstallerName = "uninstall.exe";
-inline constexpr const char* kProductInfoName = "product.txt";  // on the media; optional
+using medianames::kRecordName;
+using medianames::kUninstallerName;
 
 // From the media's product.txt ("key=", "version=", "publisher=" lines); without it the
 // title line names the product and the version stays empty.

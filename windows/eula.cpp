@@ -1,5 +1,6 @@
 #include "windows/eula.h"
 
+#include "install/media_names.h"
 #include "platform/textfile.h"
 #include "windows/forms.h"
 #include "windows/setupform.h"
@@ -8,7 +9,6 @@ namespace windows {
 
 namespace {
 
-constexpr const char* kEulaFile = "eula.txt";
 constexpr const char* kNotFound = "License Agreement File: EULA.txt Not Found.  Quitting...";
 constexpr const char* kNotFoundCaption = "File Not Found";
 
@@ -36,7 +36,7 @@ ui::FormDef MakeDef() {
 void Form_Load(ui::Form& f) {
   int OpenFailed = 0;
   files::TextReader in;
-  if (in.Open(kEulaFile) != 0) OpenFailed = 1;
+  if (in.Open(medianames::kAgreement) != 0) OpenFailed = 1;
   if (OpenFailed == 1) {
     ui::MsgBox(kNotFound, ui::Buttons::OK, kNotFoundCaption);
     QuitWith(MODULE11::kExitCannotStart);

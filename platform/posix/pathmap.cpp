@@ -23,15 +23,6 @@ bool Exists(const std::string& p) {
   return lstat(p.c_str(), &st) == 0;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // The name of an existing entry of dir that matches name as Windows would, else name.
 std::string MatchEntry(const std::string& dir, const std::string& name) {
   const std::string base = dir.empty() ? "." : dir;
@@ -39,7 +30,7 @@ std::string MatchEntry(const std::string& dir, const std::string& name) {
   std::string found = name;
   if (DIR* d = opendir(base.c_str())) {
     while (dirent* e = readdir(d)) {
-      if (SameIgnoringCase(e->d_name, name)) {
+      if (winnames::SameFolded(e->d_name, name)) {
         found = e->d_name;
         break;
       }
@@ -78,8 +69,7 @@ err::Code MapPath(const std::string& windowsPath, std::string& posixPath) {
   std::string rest = windowsPath;
   std::string out;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    const std::string drive =
-        Root() + "/" + static_cast<char>(std::tolower(static_cast<unsigned char>(rest[0])));
+    const std::string drive = Root() + "/" + winnames::Folded(rest[0]);
     if (!Exists(drive)) return err::kPathNotFound;
     out = drive;
     rest = rest.substr(2);

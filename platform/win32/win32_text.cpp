@@ -4,13 +4,17 @@
 
 namespace win32 {
 
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int len = static_cast<int>(utf8.size());
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), len, nullptr, 0);
+std::wstring FromCodePage(std::string_view bytes, unsigned codePage) {
+  if (bytes.empty()) return {};
+  const int len = static_cast<int>(bytes.size());
+  int n = MultiByteToWideChar(codePage, 0, bytes.data(), len, nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), len, out.data(), n);
+  MultiByteToWideChar(codePage, 0, bytes.data(), len, out.data(), n);
   return out;
+}
+
+std::wstring Wide(std::string_view utf8) {
+  return FromCodePage(utf8, CP_UTF8);
 }
 
 std::string Utf8(std::wstring_view wide) {

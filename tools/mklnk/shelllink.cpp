@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/utf8.h"
+#include "platform/winnames.h"
 
 namespace lnk {
 namespace {
@@ -131,19 +132,14 @@ std::vector<std::string> Components(std::string_view p) {
   return parts;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 }  // namespace
 
 std::string RelativeFrom(std::string_view linkFolder, std::string_view target) {
   std::vector<std::string> from = Components(linkFolder), to = Components(target);
-  if (from.empty() || to.empty() || Lower(from[0]) != Lower(to[0])) return {};
+  if (from.empty() || to.empty() || !winnames::SameFolded(from[0], to[0])) return {};
   std::size_t common = 0;
-  while (common < from.size() && common < to.size() - 1 && Lower(from[common]) == Lower(to[common]))
+  while (common < from.size() && common < to.size() - 1 &&
+         winnames::SameFolded(from[common], to[common]))
     ++common;
   std::string r;
   for (std::size_t i = common; i < from.size(); ++i) r += "..\\";

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "install/media_names.h"
 #include "tools/mklnk/shelllink.h"
 #include "tools/mkmedia/run_tool.h"
 #include "tools/zip/posix_disk.h"
@@ -18,7 +19,6 @@ namespace media {
 namespace {
 
 // Where setup.exe copies the shortcuts; their relative paths are worked out from there.
-constexpr char kDesktop[] = "c:\\windows\\desktop";
 
 bool Slurp(const fs::path& p, std::string& out) {
   std::ifstream in(p, std::ios::binary);
@@ -51,8 +51,8 @@ bool VerifyArchive(const fs::path& exe, std::string& error) {
   if (!Tool({"unzip", "-tqq", exe.string()}, {}, error)) return false;
   int fd = open(exe.c_str(), O_RDONLY | O_CLOEXEC);
   vzip::FileSource source(fd);
-  vzip::Catalog catalog = vzip::ReadCatalog(source);
-  if (fd < 0 || catalog.problem != vzip::Problem::kNone) {
+  zipfile::Catalog catalog = zipfile::ReadCatalog(source);
+  if (fd < 0 || catalog.problem != zipfile::Problem::kNone) {
     error = "zip.exe would refuse this product. " + catalog.error;
     return false;
   }
@@ -60,7 +60,7 @@ bool VerifyArchive(const fs::path& exe, std::string& error) {
 }
 
 bool MakeArchive(const MediaInput& in, const fs::path& stage, std::string& error) {
-  const fs::path zip = stage / "product.zip", exe = stage / "zip.exe";
+  const fs::path zip = stage / "product.zip", exe = stage / medianames::kArchiveFile;
   // Paths in the archive are relative to the product folder, folders included (so empty
   // ones survive); -X leaves out Unix owners and permissions.
   if (!Tool({"zip", "-q", "-r", "-9", "-X", zip.string(), "."}, in.product, error)) return false;
@@ -96,10 +96,10 @@ bool WriteLinks(const MediaInput& in, const fs::path& stage, std::string& error)
     link.target = in.links[i].target;
     link.description = in.links[i].description;
     link.workingDir = in.links[i].workingDir;
-    link.relativePath = lnk::RelativeFrom(kDesktop, link.target);
+    link.relativePath = lnk::RelativeFrom(medianames::kClassicDesktop, link.target);
     std::string why;
     std::optional<std::string> bytes = lnk::Write(link, why);
-    const std::string name = i == 0 ? "vellma~1.lnk" : "vellma~2.lnk";
+    const std::string name = medianames::kShortcuts[i].source;
     if (!bytes) {
       error = "Shortcut " + std::to_string(i + 1) + " (" + name + "): " + why;
       return false;
@@ -120,8 +120,9 @@ bool Fill(const MediaInput& in, const fs::path& stage, std::string& error) {
   }
   if (!AgreementText(agreement, eula, error)) return false;
   const std::string product = ProductInfo(in);
-  if (!Spit(stage / "setup.inf", SetupInf(in)) || !Spit(stage / "eula.txt", eula) ||
-      (!product.empty() && !Spit(stage / "product.txt", product))) {
+  if (!Spit(stage / medianames::kSetupInf, SetupInf(in)) ||
+      !Spit(stage / medianames::kAgreement, eula) ||
+      (!product.empty() && !Spit(stage / medianames::kProductInfo, product))) {
     error = "Cannot write into " + stage.string() + ".";
     return false;
   }
@@ -133,15 +134,16 @@ bool Fill(const MediaInput& in, const fs::path& stage, std::string& error) {
       return false;
     }
   }
-  fs::copy_file(in.setupExe, stage / "setup.exe", ec);
+  fs::copy_file(in.setupExe, stage / medianames::kSetupProgram, ec);
   if (ec) {
     error = "Cannot copy " + in.setupExe + ": " + ec.message();
     return false;
   }
   if (!WriteLinks(in, stage, error) || !MakeArchive(in, stage, error)) return false;
   if (in.certificate.empty()) return true;
-  return Sign(in, stage / "setup.exe", error) && Sign(in, stage / "zip.exe", error) &&
-         VerifyArchive(stage / "zip.exe", error);
+  return Sign(in, stage / medianames::kSetupProgram, error) &&
+         Sign(in, stage / medianames::kArchiveFile, error) &&
+         VerifyArchive(stage / medianames::kArchiveFile, error);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "platform/winnames.h"
 
 namespace fs = std::filesystem;
@@ -27,33 +28,12 @@ const std::map<std::string, char>& CodePageBytes() {
   return bytes;
 }
 
-std::size_t Utf8Length(unsigned char lead) {
-  return lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-}
-
-bool IsValidUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = Utf8Length(static_cast<unsigned char>(s[i]));
-    if (n == 0 || s.size() - i < n) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
-
 bool HasControl(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
 
 std::string Quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 // A line of setup.inf: one line, in the code page.
@@ -80,10 +60,10 @@ std::string ProductInfo(const MediaInput& in) {
 
 bool ToCodePage(std::string_view utf8, std::string& out) {
   out.clear();
-  if (!IsValidUtf8(utf8)) return false;
+  if (!utf8::Valid(utf8)) return false;
   const auto& bytes = CodePageBytes();
   for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t n = Utf8Length(static_cast<unsigned char>(utf8[i]));
+    std::size_t n = utf8::SequenceLength(static_cast<unsigned char>(utf8[i]));
     auto it = bytes.find(std::string(utf8.substr(i, n)));
     if (it == bytes.end()) return false;
     out += it->second;
@@ -104,7 +84,7 @@ std::string Check(const MediaInput& in) {
   for (const auto& [what, value] : {std::pair<const char*, const std::string*>{"key", &in.key},
                                     {"version", &in.version},
                                     {"publisher", &in.publisher}})
-    if (HasControl(*value) || !IsValidUtf8(*value))
+    if (HasControl(*value) || !utf8::Valid(*value))
       return "The " + std::string(what) + " " + Quoted(*value) +
              " holds a line break, another control character or bytes that are not UTF-8.";
   // setup.exe removes every blank from the directory before it uses it.
@@ -121,7 +101,7 @@ std::string Check(const MediaInput& in) {
     std::string bytes;
     if (!winnames::IsPlainName(name) || !ToCodePage(name, bytes))
       return "The system file name " + Quoted(name) + " is not a plain Windows file name.";
-    if (!taken.insert(Lower(name)).second)
+    if (!taken.insert(winnames::Folded(name)).second)
       return "The system file name " + Quoted(name) + " is used twice or by the media itself.";
     if (!fs::is_regular_file(path, ec)) return "The system file " + Quoted(path) + " is missing.";
   }
@@ -150,7 +130,7 @@ std::string SetupInf(const MediaInput& in) {
 bool AgreementText(std::string_view file, std::string& out, std::string& error) {
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   std::string bytes;
-  if (IsValidUtf8(file)) {
+  if (utf8::Valid(file)) {
     if (!ToCodePage(file, bytes)) {
       error = "The agreement has a character that Windows-1252 lacks.";
       return false;

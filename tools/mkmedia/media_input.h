@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "install/media_names.h"
+
 namespace media {
 
 struct Shortcut {
@@ -31,7 +33,10 @@ inline constexpr std::size_t kMaxSystemFiles = 51;
 
 // Names the media itself uses; a system file may not take one of them.
 inline constexpr std::string_view kMediaNames[] = {
-    "setup.exe", "setup.inf", "eula.txt", "zip.exe", "vellma~1.lnk", "vellma~2.lnk", "product.txt"};
+    medianames::kSetupProgram,        medianames::kSetupInf,
+    medianames::kAgreement,           medianames::kArchiveFile,
+    medianames::kShortcuts[0].source, medianames::kShortcuts[1].source,
+    medianames::kProductInfo};
 
 // Empty when the input can make a media folder, else the first reason it cannot. Looks at
 // the file system only to see that the named files and folders are there.

@@ -93,7 +93,7 @@ TEST_F(MkMedia, WritesACompleteMediaWhoseArchiveGivesBackTheProduct) {
   {
     int fd = open((out_ / "zip.exe").c_str(), O_RDONLY);
     vzip::FileSource archive(fd);
-    EXPECT_EQ(vzip::ReadComment(archive), in_.title);  // zip.exe's caption
+    EXPECT_EQ(zipfile::ReadComment(archive), in_.title);  // zip.exe's caption
   }
   EXPECT_EQ(std::system(("7z t '" + (out_ / "zip.exe").string() + "' >/dev/null").c_str()), 0);
 

@@ -2,6 +2,8 @@
 
 namespace vzip {
 
+using zipfile::Entry;
+
 CommitQueue::CommitQueue(int threads, std::size_t maxPending) : maxPending_(maxPending) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }

@@ -22,7 +22,7 @@ class CommitQueue {
 
   // Hands a whole, checked file over; blocks while maxPending wait. False once a placement
   // failed: the caller stops and asks Finish why.
-  bool Push(std::unique_ptr<OutFile> file, const Entry& stamp, std::string path);
+  bool Push(std::unique_ptr<OutFile> file, const zipfile::Entry& stamp, std::string path);
 
   // Waits until every file handed over is placed; the first failure as "path\r\nreason",
   // or empty.
@@ -31,7 +31,7 @@ class CommitQueue {
  private:
   struct Job {
     std::unique_ptr<OutFile> file;
-    const Entry* stamp;
+    const zipfile::Entry* stamp;
     std::string path;
   };
   void Work();

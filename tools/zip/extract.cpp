@@ -6,41 +6,22 @@
 #include <set>
 #include <vector>
 
+#include "platform/cmdwords.h"
+#include "platform/winnames.h"
 #include "tools/zip/commit_queue.h"
 
 namespace vzip {
+
+using zipfile::Catalog;
+using zipfile::Entry;
+using zipfile::Problem;
+using zipfile::Source;
+
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zip <target folder> [-directories] [-overwrite]\r\n"
     "-directories recreates the archive's folders; -overwrite replaces existing files.";
-
-std::vector<std::string> SplitWords(std::string_view s) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (true) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    if (i == s.size()) return words;
-    std::string w;
-    bool quoted = false;
-    for (; i < s.size() && (quoted || (s[i] != ' ' && s[i] != '\t')); ++i) {
-      if (s[i] == '"')
-        quoted = !quoted;
-      else
-        w += s[i];
-    }
-    words.push_back(w);
-  }
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 bool IsSep(char c) {
   return c == '\\' || c == '/';
@@ -159,7 +140,7 @@ ExitCode CopyData(Source& archive, const Entry& e, std::uint64_t start, OutFile&
 }  // namespace
 
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error) {
-  std::vector<std::string> words = SplitWords(commandLine);
+  std::vector<std::string> words = cmdwords::Split(commandLine);
   out = Options{};
   if (words.size() < 2 || words[1].empty() || words[1][0] == '-') {
     error = "No target folder was given.\r\n" + std::string(kUsage);
@@ -167,9 +148,9 @@ bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& e
   }
   out.target = words[1];
   for (std::size_t i = 2; i < words.size(); ++i) {
-    if (EqualsNoCase(words[i], "-directories")) {
+    if (winnames::SameFolded(words[i], "-directories")) {
       out.directories = true;
-    } else if (EqualsNoCase(words[i], "-overwrite")) {
+    } else if (winnames::SameFolded(words[i], "-overwrite")) {
       out.overwrite = true;
     } else {
       error = "Unknown word on the command line: " + words[i] + "\r\n" + std::string(kUsage);
@@ -189,18 +170,13 @@ std::string PlacedName(const Entry& entry, const Options& options) {
   return path;
 }
 
-CivilTime DosTime(const Entry& e) {
-  return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
-          e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
-}
-
 Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progress& progress) {
   Outcome out;
   auto fail = [&out](ExitCode code, std::string message) {
     out.code = code;
     out.message = std::move(message);
   };
-  Catalog catalog = ReadCatalog(archive);
+  Catalog catalog = zipfile::ReadCatalog(archive);
   if (catalog.problem != Problem::kNone) {
     fail(catalog.problem == Problem::kRefused ? kExitRefusedEntry : kExitDamagedArchive,
          catalog.error + "\r\nNothing was written.");
@@ -243,7 +219,7 @@ Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progr
     }
     std::uint64_t dataStart = 0;
     std::string why;
-    if (!LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
+    if (!zipfile::LocateData(archive, e, catalog.directoryStart, dataStart, why)) {
       fail(kExitDamagedArchive, why + notWritten);
       break;
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/zip/central_directory.h"
 #include "tools/zip/exit_codes.h"
+#include "zipfile/central_directory.h"
 
 namespace vzip {
 
@@ -33,7 +33,7 @@ class OutFile {
   virtual std::string Write(const char* data, std::size_t size) = 0;
   // Flushes the data, stamps the modification time and moves the file into place (an
   // existing file is replaced in one step).
-  virtual std::string Commit(const Entry& stamp) = 0;
+  virtual std::string Commit(const zipfile::Entry& stamp) = 0;
 };
 
 // The file operations the extraction needs. Paths are joined with '\'. Each operation
@@ -50,14 +50,7 @@ class Disk {
 
 // Where an entry goes relative to the target ('\' between folders): its whole name with
 // -directories, else its last component; empty for a folder entry without -directories.
-std::string PlacedName(const Entry& entry, const Options& options);
-
-// An entry's DOS date and time (local time, in 2-second steps) as calendar fields; the Disk
-// converts them, or uses the entry's own UTC timestamp when it carries one.
-struct CivilTime {
-  int year, month, day, hour, minute, second;
-};
-CivilTime DosTime(const Entry& entry);
+std::string PlacedName(const zipfile::Entry& entry, const Options& options);
 
 struct Outcome {
   ExitCode code = kExitSuccess;
@@ -75,6 +68,7 @@ using Progress =
 // Checks the whole table of contents first, so a refused or unreadable archive writes
 // nothing; then creates the target folder (every missing level) and writes the entries in
 // archive order. A damaged entry stops the run: the files before it are in place and whole.
-Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progress& progress = {});
+Outcome Extract(zipfile::Source& archive, const Options& options, Disk& disk,
+                const Progress& progress = {});
 
 }  // namespace vzip

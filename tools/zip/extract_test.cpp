@@ -8,7 +8,7 @@
 
 #include "tools/test_tree.h"
 #include "tools/zip/posix_disk.h"
-#include "tools/zip/test_zip_writer.h"
+#include "zipfile/test_zip_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +19,7 @@ using testtree::Listing;
 using testtree::Put;
 using testtree::Slurp;
 using testtree::Tree;
+using zipfile::MemorySource;
 using ziptest::Item;
 
 class ExtractTest : public ::testing::Test {

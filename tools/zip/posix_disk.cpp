@@ -9,6 +9,9 @@
 #include <ctime>
 
 namespace vzip {
+
+using zipfile::CivilTime;
+using zipfile::Entry;
 namespace {
 
 std::string Host(std::string p) {
@@ -42,7 +45,8 @@ class PosixFile : public OutFile {
   std::string Commit(const Entry& e) override {
     timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = e.unixTime ? static_cast<time_t>(*e.unixTime) : LocalToUtc(DosTime(e));
+    times[1].tv_sec =
+        e.unixTime ? static_cast<time_t>(*e.unixTime) : LocalToUtc(zipfile::DosTime(e));
     times[1].tv_nsec = 0;
     if (fchmod(fd_, 0644) != 0 || futimens(fd_, times) != 0 || fsync(fd_) != 0)
       return Reason(errno);

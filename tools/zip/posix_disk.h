@@ -16,7 +16,7 @@ class PosixDisk : public Disk {
 };
 
 // The archive in a file, read with pread.
-class FileSource : public Source {
+class FileSource : public zipfile::Source {
  public:
   explicit FileSource(int fd);
   ~FileSource() override;

@@ -1,6 +1,6 @@
 // The archive program's window: a thin Win32 shell around extract.h, reading the archive
-// from its own file. A worker thread writes the files and posts its progress (the file
-// being written and the share of bytes done); the window shows it, reports a failure in a
+// from its own file through win32_disk.h. A worker thread writes the files and posts its progress
+// (the file being written and the share of bytes done); the window shows it, reports a failure in a
 // message box and closes itself about a second after the last file. The exit code is one of
 // exit_codes.h.
 #include <windows.h>
@@ -16,6 +16,7 @@
 
 #include "platform/win32/win32_text.h"
 #include "tools/zip/extract.h"
+#include "tools/zip/win32_disk.h"
 
 namespace {
 
@@ -29,157 +30,11 @@ constexpr int kBarRange = 1000;
 constexpr UINT kDoneMsg = WM_APP + 2;
 constexpr UINT_PTR kCloseTimer = 1;
 
-std::string Reason(DWORD code) {
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring w = text ? text : L"";
-  if (text) LocalFree(text);
-  while (!w.empty() && (w.back() == L'\n' || w.back() == L'\r' || w.back() == L' ')) w.pop_back();
-  return w.empty() ? "Windows error " + std::to_string(code) : Utf8(w);
-}
-
-// Data goes to a temporary file in the target's folder, which replaces the target in one
-// move once it is whole: a reader never sees half a file, a failure leaves the old one.
-class WinFile : public vzip::OutFile {
- public:
-  WinFile(HANDLE h, std::wstring tmp, std::wstring target)
-      : h_(h), tmp_(std::move(tmp)), target_(std::move(target)) {}
-  ~WinFile() override {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    if (!placed_) DeleteFileW(tmp_.c_str());
-  }
-  std::string Write(const char* data, std::size_t size) override {
-    while (size > 0) {
-      DWORD wrote = 0;
-      DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
-      if (!::WriteFile(h_, data, chunk, &wrote, nullptr)) return Reason(GetLastError());
-      data += wrote;
-      size -= wrote;
-    }
-    return {};
-  }
-  std::string Commit(const vzip::Entry& e) override {
-    FILETIME when;
-    if (!Stamp(e, when) || !SetFileTime(h_, nullptr, nullptr, &when) || !FlushFileBuffers(h_))
-      return Reason(GetLastError());
-    HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(h)) return Reason(GetLastError());
-    if (!MoveFileExW(tmp_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return Reason(GetLastError());
-    placed_ = true;
-    return {};
-  }
-
- private:
-  // The entry's UTC timestamp, or its DOS time read as local time as Windows tools do.
-  static bool Stamp(const vzip::Entry& e, FILETIME& out) {
-    if (e.unixTime) {
-      ULONGLONG t = (static_cast<ULONGLONG>(*e.unixTime) + 11644473600ULL) * 10000000ULL;
-      out.dwLowDateTime = static_cast<DWORD>(t);
-      out.dwHighDateTime = static_cast<DWORD>(t >> 32);
-      return true;
-    }
-    vzip::CivilTime c = vzip::DosTime(e);
-    SYSTEMTIME local = {static_cast<WORD>(c.year),
-                        static_cast<WORD>(c.month),
-                        0,
-                        static_cast<WORD>(c.day),
-                        static_cast<WORD>(c.hour),
-                        static_cast<WORD>(c.minute),
-                        static_cast<WORD>(c.second),
-                        0};
-    SYSTEMTIME utc;
-    return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
-           SystemTimeToFileTime(&utc, &out);
-  }
-
-  HANDLE h_;
-  std::wstring tmp_, target_;
-  bool placed_ = false;
-};
-
-class WinDisk : public vzip::Disk {
- public:
-  bool IsDir(const std::string& path) override {
-    DWORD a = GetFileAttributesW(Wide(path).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  bool Exists(const std::string& path) override {
-    return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-  std::string MakeDir(const std::string& path) override {
-    if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return {};
-    DWORD e = GetLastError();
-    return e == ERROR_ALREADY_EXISTS && IsDir(path) ? std::string() : Reason(e);
-  }
-  std::unique_ptr<vzip::OutFile> Create(const std::string& path, std::string& error) override {
-    std::wstring target = Wide(path);
-    std::wstring folder = target.substr(0, target.find_last_of(L"\\/") + 1);
-    wchar_t tmp[MAX_PATH + 16];
-    if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vz", 0, tmp)) {
-      error = Reason(GetLastError());
-      return nullptr;
-    }
-    HANDLE h = CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      error = Reason(GetLastError());
-      DeleteFileW(tmp);
-      return nullptr;
-    }
-    return std::make_unique<WinFile>(h, tmp, target);
-  }
-};
-
-// The program's own file, read where the archive needs it; never loaded whole.
-class SelfSource : public vzip::Source {
- public:
-  ~SelfSource() override {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  bool Open() {
-    std::wstring path(32768, L'\0');
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0 || n >= path.size()) return false;
-    path.resize(n);
-    h_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    LARGE_INTEGER size;
-    if (h_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(h_, &size)) return false;
-    size_ = static_cast<std::uint64_t>(size.QuadPart);
-    return true;
-  }
-  std::uint64_t Size() const override { return size_; }
-  bool ReadAt(std::uint64_t offset, void* into, std::size_t n) override {
-    char* p = static_cast<char*>(into);
-    while (n > 0) {
-      OVERLAPPED at = {};
-      at.Offset = static_cast<DWORD>(offset);
-      at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-      DWORD got = 0;
-      DWORD want = static_cast<DWORD>(std::min<std::size_t>(n, 1 << 30));
-      if (!ReadFile(h_, p, want, &got, &at) || got == 0) return false;
-      p += got;
-      offset += got;
-      n -= got;
-    }
-    return true;
-  }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-  std::uint64_t size_ = 0;
-};
-
 struct App {
   std::wstring caption = kCaptionTail;
   HWND window = nullptr, fileLabel = nullptr, bar = nullptr;
   vzip::Options options;
-  SelfSource archive;
+  vzip::SelfSource archive;
   std::thread worker;
   std::atomic<bool> stop{false};
   std::atomic<bool> running{false};
@@ -190,7 +45,7 @@ struct App {
 App app;
 
 void Work() {
-  WinDisk disk;
+  vzip::WinDisk disk;
   std::string shown;
   int shownPerMille = -1;
   app.outcome = vzip::Extract(
@@ -269,7 +124,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                 MB_OK | MB_ICONERROR);
     return vzip::kExitDamagedArchive;
   }
-  if (std::string title = vzip::ReadComment(app.archive); !title.empty())
+  if (std::string title = zipfile::ReadComment(app.archive); !title.empty())
     app.caption = Wide(title) + L" - " + kCaptionTail;
   std::string error;
   if (!vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error)) {

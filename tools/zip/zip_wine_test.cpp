@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tools/zip/exit_codes.h"
-#include "tools/zip/test_zip_writer.h"
+#include "zipfile/test_zip_writer.h"
 
 namespace {
 

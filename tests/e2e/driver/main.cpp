@@ -47,7 +47,33 @@ class Driver {
 
   // Polls until the probe holds; throws with the probe's last explanation otherwise.
   void Await(const Probe& probe, bool processMayEnd = false);
-  void Arity(const Step& s, size_t min, size_t max = 0) const;
+
+  // A step's verb, the number of arguments it takes and its handler.
+  struct Verb {
+    const char* name;
+    size_t minArgs, maxArgs;
+    void (Driver::*run)(const Step& s);
+  };
+  static const Verb kVerbs[];
+
+  void WaitWindow(const Step& s);
+  void WaitGone(const Step& s);
+  void ExpectWindows(const Step& s);
+  void Click(const Step& s);
+  void ExpectEnabled(const Step& s);
+  void SetText(const Step& s);
+  void Type(const Step& s);
+  void ExpectText(const Step& s);
+  void ExpectMessage(const Step& s);
+  void Answer(const Step& s);
+  void Close(const Step& s);
+  void Screenshot(const Step& s);
+  void ExpectExitCode(const Step& s);
+  void WaitFile(const Step& s);
+  void DeleteNamedFile(const Step& s);
+  void NoWindows(const Step& s);
+  void ExpectExit(const Step& s);
+
   HWND Window(const std::string& caption, std::string& why, bool dialogOnly = false);
   HWND Button(HWND top, const std::string& text, std::string& why);
   HWND Control(HWND top, const std::string& selector, std::string& why);
@@ -75,12 +101,6 @@ void Driver::Await(const Probe& probe, bool processMayEnd) {
       throw Failure{"timed out after " + std::to_string(timeoutMs_ / 1000) + " s: " + why};
     Sleep(kPollMs);
   }
-}
-
-void Driver::Arity(const Step& s, size_t min, size_t max) const {
-  if (max == 0) max = min;
-  if (s.args.size() < min || s.args.size() > max)
-    throw Failure{"wrong number of arguments for " + s.verb};
 }
 
 HWND Driver::Window(const std::string& caption, std::string& why, bool dialogOnly) {
@@ -129,187 +149,230 @@ void Driver::WaitClosed(HWND w) {
       true);
 }
 
-void Driver::Run(const Step& s) {
-  const std::string& verb = s.verb;
-  if (verb == "wait-window") {
-    Arity(s, 1);
-    Await([&](std::string& why) { return Window(s.args[0], why) != nullptr; });
-  } else if (verb == "wait-gone") {
-    Arity(s, 1);
-    Await(
-        [&](std::string& why) {
-          why = "window \"" + s.args[0] + "\" is still shown";
-          return WindowsCaptioned(pid_, Wide(s.args[0]), false).empty();
-        },
-        true);
-  } else if (verb == "expect-windows") {
-    Arity(s, 1);
-    const size_t want = std::stoul(s.args[0]);
-    Await([&](std::string& why) {
-      auto all = TopWindows(pid_);
-      why = std::to_string(all.size()) + " visible windows:";
-      for (HWND w : all) why += " \"" + Visible(Utf8(TextOf(w))) + "\"";
-      return all.size() == want;
-    });
-  } else if (verb == "click") {
-    Arity(s, 2);
-    HWND button = nullptr;
-    Await([&](std::string& why) {
-      HWND top = Window(s.args[0], why);
-      if (!top || !(button = Button(top, s.args[1], why))) return false;
-      why = "button \"" + s.args[1] + "\" stays disabled";
-      return IsWindowEnabled(button) != FALSE;
-    });
-    // Posted, not sent: the click may open a modal window that holds the program's thread.
-    PostMessageW(button, BM_CLICK, 0, 0);
-  } else if (verb == "expect-enabled" || verb == "expect-disabled") {
-    Arity(s, 2);
-    const bool want = verb == "expect-enabled";
-    Await([&](std::string& why) {
-      HWND top = Window(s.args[0], why);
-      HWND button = top ? Button(top, s.args[1], why) : nullptr;
-      if (!button) return false;
-      why = "button \"" + s.args[1] + "\" is " + (want ? "disabled" : "enabled");
-      return (IsWindowEnabled(button) != FALSE) == want;
-    });
-  } else if (verb == "settext") {
-    Arity(s, 3);
-    Await([&](std::string& why) {
-      HWND top = Window(s.args[0], why);
-      HWND edit = top ? Control(top, s.args[1], why) : nullptr;
-      if (!edit) return false;
-      std::wstring text = Wide(s.args[2]);
-      DWORD_PTR ignored;
-      SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                          SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
-      why = s.args[1] + " reads \"" + Visible(Utf8(TextOf(edit))) + "\" after setting it";
-      return TextOf(edit) == text;
-    });
-  } else if (verb == "type") {
-    // type CAPTION edit#N TEXT: characters as the keyboard would deliver them (WM_CHAR,
-    // posted, through the program's message loop).
-    Arity(s, 3);
-    HWND edit = nullptr;
-    Await([&](std::string& why) {
-      HWND top = Window(s.args[0], why);
-      return top && (edit = Control(top, s.args[1], why)) != nullptr;
-    });
-    const std::wstring text = Wide(s.args[2]);
-    for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 1);
-    // Each sent message is handled at the program's next look into its queue, that is
-    // after the posted message before it has been dispatched: once one more has come back
-    // than characters were posted, all of them have been handled.
-    for (size_t i = 0; i <= text.size() + 1; ++i) {
-      DWORD_PTR ignored;
-      SendMessageTimeoutW(edit, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
-    }
-  } else if (verb == "expect-text") {
-    Arity(s, 3);
-    Await([&](std::string& why) {
-      HWND top = Window(s.args[0], why);
-      if (!top) return false;
-      if (s.args[1] == "any-static") {
-        why = "no Static reads \"" + Visible(s.args[2]) + "\"";
-        for (HWND c : ControlsOfClass(top, L"Static"))
-          if (TextOf(c) == Wide(s.args[2])) return true;
-        return false;
-      }
-      HWND c = Control(top, s.args[1], why);
-      if (!c) return false;
-      std::string now = Utf8(TextOf(c));
-      why = s.args[1] + " reads \"" + Visible(now) + "\"";
-      return now == s.args[2];
-    });
-  } else if (verb == "expect-message") {
-    // expect-message CAPTION PROMPT [BUTTONS]: BUTTONS like "Yes,No" or "OK".
-    Arity(s, 2, 3);
-    Await([&](std::string& why) {
-      why = "no message box captioned \"" + s.args[0] + "\"";
-      for (HWND box : WindowsCaptioned(pid_, Wide(s.args[0]), true)) {
-        HWND label = GetDlgItem(box, 0xFFFF);
-        std::string prompt = label ? Utf8(TextOf(label)) : "";
-        std::string buttons;
-        for (HWND b : ControlsOfClass(box, L"Button")) {
-          if (!IsWindowVisible(b)) continue;
-          if (!buttons.empty()) buttons += ',';
-          buttons += Utf8(WithoutMnemonic(TextOf(b)));
-        }
-        why = "message box \"" + s.args[0] + "\" says \"" + Visible(prompt) + "\" with buttons " +
-              buttons;
-        if ((s.args[1] == "*" || prompt == s.args[1]) &&
-            (s.args.size() < 3 || buttons == s.args[2])) {
-          messageBox_ = box;
-          return true;
-        }
-      }
-      return false;
-    });
-  } else if (verb == "answer") {
-    Arity(s, 1);
-    if (!messageBox_ || !IsWindow(messageBox_))
-      throw Failure{"no message box to answer (use expect-message first)"};
-    std::string why;
-    HWND button = Button(messageBox_, s.args[0], why);
-    if (!button) throw Failure{why};
-    PostMessageW(button, BM_CLICK, 0, 0);
-    WaitClosed(messageBox_);
-    messageBox_ = nullptr;
-  } else if (verb == "close") {
-    Arity(s, 1);
-    HWND top = nullptr;
-    Await([&](std::string& why) { return (top = Window(s.args[0], why)) != nullptr; });
-    PostMessageW(top, WM_CLOSE, 0, 0);
-    WaitClosed(top);
-  } else if (verb == "screenshot") {
-    Arity(s, 1);
-    Sleep(300);  // let the last window finish drawing
-    if (std::string why = SaveScreen(Wide(s.args[0])); !why.empty()) throw Failure{why};
-  } else if (verb == "expect-exit-code") {
-    Arity(s, 1);
-    DWORD code = 0;
-    if (Running() || !GetExitCodeProcess(process_, &code))
-      throw Failure{"the program is still running"};
-    if (std::to_string(code) != s.args[0])
-      throw Failure{"exit code " + std::to_string(code) + ", expected " + s.args[0]};
-  } else if (verb == "wait-file") {
-    Arity(s, 1);
-    Await(
-        [&](std::string& why) {
-          why = "no file " + s.args[0];
-          return GetFileAttributesW(Wide(s.args[0]).c_str()) != INVALID_FILE_ATTRIBUTES;
-        },
-        true);
-  } else if (verb == "delete-file") {
-    Arity(s, 1);
-    if (!DeleteFileW(Wide(s.args[0]).c_str())) throw Failure{"cannot delete " + s.args[0]};
-  } else if (verb == "no-windows" || verb == "no-windows-until-exit") {
-    const bool untilExit = verb == "no-windows-until-exit";
-    Arity(s, untilExit ? 0 : 1);
-    const ULONGLONG end = GetTickCount64() + (untilExit ? timeoutMs_ : std::stoul(s.args[0]));
-    for (;;) {
-      if (!TopWindows(pid_, true).empty())
-        throw Failure{"the program has a window:\n" + Describe(pid_)};
-      if (!Running()) {
-        if (untilExit) break;
-        throw Failure{ExitDescription(process_) + " too early"};
-      }
-      if (GetTickCount64() > end) {
-        if (untilExit) throw Failure{"the program is still running"};
-        break;
-      }
-      Sleep(10);
-    }
-  } else if (verb == "expect-exit") {
-    Arity(s, 0);
-    Await(
-        [&](std::string& why) {
-          why = "the program is still running";
-          return !Running();
-        },
-        true);
-  } else {
-    throw Failure{"unknown step " + verb};
+void Driver::WaitWindow(const Step& s) {
+  Await([&](std::string& why) { return Window(s.args[0], why) != nullptr; });
+}
+
+void Driver::WaitGone(const Step& s) {
+  Await(
+      [&](std::string& why) {
+        why = "window \"" + s.args[0] + "\" is still shown";
+        return WindowsCaptioned(pid_, Wide(s.args[0]), false).empty();
+      },
+      true);
+}
+
+void Driver::ExpectWindows(const Step& s) {
+  const size_t want = std::stoul(s.args[0]);
+  Await([&](std::string& why) {
+    auto all = TopWindows(pid_);
+    why = std::to_string(all.size()) + " visible windows:";
+    for (HWND w : all) why += " \"" + Visible(Utf8(TextOf(w))) + "\"";
+    return all.size() == want;
+  });
+}
+
+void Driver::Click(const Step& s) {
+  HWND button = nullptr;
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    if (!top || !(button = Button(top, s.args[1], why))) return false;
+    why = "button \"" + s.args[1] + "\" stays disabled";
+    return IsWindowEnabled(button) != FALSE;
+  });
+  // Posted, not sent: the click may open a modal window that holds the program's thread.
+  PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void Driver::ExpectEnabled(const Step& s) {
+  const bool want = s.verb == "expect-enabled";
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    HWND button = top ? Button(top, s.args[1], why) : nullptr;
+    if (!button) return false;
+    why = "button \"" + s.args[1] + "\" is " + (want ? "disabled" : "enabled");
+    return (IsWindowEnabled(button) != FALSE) == want;
+  });
+}
+
+void Driver::SetText(const Step& s) {
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    HWND edit = top ? Control(top, s.args[1], why) : nullptr;
+    if (!edit) return false;
+    std::wstring text = Wide(s.args[2]);
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
+    why = s.args[1] + " reads \"" + Visible(Utf8(TextOf(edit))) + "\" after setting it";
+    return TextOf(edit) == text;
+  });
+}
+
+void Driver::Type(const Step& s) {
+  // type CAPTION edit#N TEXT: characters as the keyboard would deliver them (WM_CHAR,
+  // posted, through the program's message loop).
+  HWND edit = nullptr;
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    return top && (edit = Control(top, s.args[1], why)) != nullptr;
+  });
+  const std::wstring text = Wide(s.args[2]);
+  for (wchar_t ch : text) PostMessageW(edit, WM_CHAR, ch, 1);
+  // Each sent message is handled at the program's next look into its queue, that is
+  // after the posted message before it has been dispatched: once one more has come back
+  // than characters were posted, all of them have been handled.
+  for (size_t i = 0; i <= text.size() + 1; ++i) {
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(edit, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
   }
+}
+
+void Driver::ExpectText(const Step& s) {
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    if (!top) return false;
+    if (s.args[1] == "any-static") {
+      why = "no Static reads \"" + Visible(s.args[2]) + "\"";
+      for (HWND c : ControlsOfClass(top, L"Static"))
+        if (TextOf(c) == Wide(s.args[2])) return true;
+      return false;
+    }
+    HWND c = Control(top, s.args[1], why);
+    if (!c) return false;
+    std::string now = Utf8(TextOf(c));
+    why = s.args[1] + " reads \"" + Visible(now) + "\"";
+    return now == s.args[2];
+  });
+}
+
+void Driver::ExpectMessage(const Step& s) {
+  // expect-message CAPTION PROMPT [BUTTONS]: BUTTONS like "Yes,No" or "OK".
+  Await([&](std::string& why) {
+    why = "no message box captioned \"" + s.args[0] + "\"";
+    for (HWND box : WindowsCaptioned(pid_, Wide(s.args[0]), true)) {
+      HWND label = GetDlgItem(box, 0xFFFF);
+      std::string prompt = label ? Utf8(TextOf(label)) : "";
+      std::string buttons;
+      for (HWND b : ControlsOfClass(box, L"Button")) {
+        if (!IsWindowVisible(b)) continue;
+        if (!buttons.empty()) buttons += ',';
+        buttons += Utf8(WithoutMnemonic(TextOf(b)));
+      }
+      why = "message box \"" + s.args[0] + "\" says \"" + Visible(prompt) + "\" with buttons " +
+            buttons;
+      if ((s.args[1] == "*" || prompt == s.args[1]) &&
+          (s.args.size() < 3 || buttons == s.args[2])) {
+        messageBox_ = box;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void Driver::Answer(const Step& s) {
+  if (!messageBox_ || !IsWindow(messageBox_))
+    throw Failure{"no message box to answer (use expect-message first)"};
+  std::string why;
+  HWND button = Button(messageBox_, s.args[0], why);
+  if (!button) throw Failure{why};
+  PostMessageW(button, BM_CLICK, 0, 0);
+  WaitClosed(messageBox_);
+  messageBox_ = nullptr;
+}
+
+void Driver::Close(const Step& s) {
+  HWND top = nullptr;
+  Await([&](std::string& why) { return (top = Window(s.args[0], why)) != nullptr; });
+  PostMessageW(top, WM_CLOSE, 0, 0);
+  WaitClosed(top);
+}
+
+void Driver::Screenshot(const Step& s) {
+  Sleep(300);  // let the last window finish drawing
+  if (std::string why = SaveScreen(Wide(s.args[0])); !why.empty()) throw Failure{why};
+}
+
+void Driver::ExpectExitCode(const Step& s) {
+  DWORD code = 0;
+  if (Running() || !GetExitCodeProcess(process_, &code))
+    throw Failure{"the program is still running"};
+  if (std::to_string(code) != s.args[0])
+    throw Failure{"exit code " + std::to_string(code) + ", expected " + s.args[0]};
+}
+
+void Driver::WaitFile(const Step& s) {
+  Await(
+      [&](std::string& why) {
+        why = "no file " + s.args[0];
+        return GetFileAttributesW(Wide(s.args[0]).c_str()) != INVALID_FILE_ATTRIBUTES;
+      },
+      true);
+}
+
+void Driver::DeleteNamedFile(const Step& s) {
+  if (!DeleteFileW(Wide(s.args[0]).c_str())) throw Failure{"cannot delete " + s.args[0]};
+}
+
+void Driver::NoWindows(const Step& s) {
+  const bool untilExit = s.verb == "no-windows-until-exit";
+  const ULONGLONG end = GetTickCount64() + (untilExit ? timeoutMs_ : std::stoul(s.args[0]));
+  for (;;) {
+    if (!TopWindows(pid_, true).empty())
+      throw Failure{"the program has a window:\n" + Describe(pid_)};
+    if (!Running()) {
+      if (untilExit) break;
+      throw Failure{ExitDescription(process_) + " too early"};
+    }
+    if (GetTickCount64() > end) {
+      if (untilExit) throw Failure{"the program is still running"};
+      break;
+    }
+    Sleep(10);
+  }
+}
+
+void Driver::ExpectExit(const Step&) {
+  Await(
+      [&](std::string& why) {
+        why = "the program is still running";
+        return !Running();
+      },
+      true);
+}
+
+const Driver::Verb Driver::kVerbs[] = {
+    {"wait-window", 1, 1, &Driver::WaitWindow},
+    {"wait-gone", 1, 1, &Driver::WaitGone},
+    {"expect-windows", 1, 1, &Driver::ExpectWindows},
+    {"click", 2, 2, &Driver::Click},
+    {"expect-enabled", 2, 2, &Driver::ExpectEnabled},
+    {"expect-disabled", 2, 2, &Driver::ExpectEnabled},
+    {"settext", 3, 3, &Driver::SetText},
+    {"type", 3, 3, &Driver::Type},
+    {"expect-text", 3, 3, &Driver::ExpectText},
+    {"expect-message", 2, 3, &Driver::ExpectMessage},
+    {"answer", 1, 1, &Driver::Answer},
+    {"close", 1, 1, &Driver::Close},
+    {"screenshot", 1, 1, &Driver::Screenshot},
+    {"expect-exit-code", 1, 1, &Driver::ExpectExitCode},
+    {"wait-file", 1, 1, &Driver::WaitFile},
+    {"delete-file", 1, 1, &Driver::DeleteNamedFile},
+    {"no-windows", 1, 1, &Driver::NoWindows},
+    {"no-windows-until-exit", 0, 0, &Driver::NoWindows},
+    {"expect-exit", 0, 0, &Driver::ExpectExit},
+};
+
+void Driver::Run(const Step& s) {
+  for (const Verb& v : kVerbs) {
+    if (s.verb != v.name) continue;
+    if (s.args.size() < v.minArgs || s.args.size() > v.maxArgs)
+      throw Failure{"wrong number of arguments for " + s.verb};
+    (this->*v.run)(s);
+    return;
+  }
+  throw Failure{"unknown step " + s.verb};
 }
 
 std::string ReadFile(const std::wstring& path) {

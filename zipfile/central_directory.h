@@ -1,14 +1,15 @@
 #pragma once
 // Reading a ZIP archive's table of contents (PKWARE's APPNOTE): the end records, ZIP64
 // included, and every central directory header, checked before anything is extracted. The
-// archive may sit behind a program stub, with offsets fixed for it or not.
+// archive may sit behind a program stub, with offsets fixed for it or not. Shared by the
+// archive program and the installer, which lists the product from the same table.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vzip {
+namespace zipfile {
 
 // Random access to the archive's bytes: the program's own file, or memory in tests.
 class Source {
@@ -71,4 +72,11 @@ bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart
 // trailing dot or blank).
 bool IsSafeName(std::string_view name);
 
-}  // namespace vzip
+// An entry's DOS date and time (local time, in 2-second steps) as calendar fields; a reader
+// converts them, or uses the entry's own UTC timestamp when it carries one.
+struct CivilTime {
+  int year, month, day, hour, minute, second;
+};
+CivilTime DosTime(const Entry& entry);
+
+}  // namespace zipfile

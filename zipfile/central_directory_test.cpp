@@ -1,10 +1,12 @@
-#include "tools/zip/central_directory.h"
+#include "zipfile/central_directory.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/zip/test_zip_writer.h"
+#include <array>
 
-namespace vzip {
+#include "zipfile/test_zip_writer.h"
+
+namespace zipfile {
 namespace {
 
 using ziptest::Item;
@@ -50,5 +52,27 @@ TEST(CentralDirectory, BytesAfterTheEndRecordAreAllowedAsASignatureLeavesThem) {
   EXPECT_EQ(c.entries.at(0).name, "a.txt");
 }
 
+TEST(CentralDirectory, DosTimesBecomeCalendarFieldsInTwoSecondSteps) {
+  struct Case {
+    std::uint16_t date, time;
+    CivilTime want;
+  };
+  const Case cases[] = {
+      {0x0021, 0x0000, {1980, 1, 1, 0, 0, 0}},
+      {(45 << 9) | (6 << 5) | 15, (13 << 11) | (47 << 5) | 29, {2025, 6, 15, 13, 47, 58}},
+      {0xFFFF, 0xFFFF, {2107, 15, 31, 31, 63, 62}},  // every bit set: no range check
+  };
+  for (const Case& c : cases) {
+    Entry e;
+    e.dosDate = c.date;
+    e.dosTime = c.time;
+    const CivilTime got = DosTime(e);
+    EXPECT_EQ((std::array{got.year, got.month, got.day, got.hour, got.minute, got.second}),
+              (std::array{c.want.year, c.want.month, c.want.day, c.want.hour, c.want.minute,
+                          c.want.second}))
+        << c.date << " " << c.time;
+  }
+}
+
 }  // namespace
-}  // namespace vzip
+}  // namespace zipfile

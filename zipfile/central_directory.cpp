@@ -1,4 +1,4 @@
-#include "tools/zip/central_directory.h"
+#include "zipfile/central_directory.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include "platform/utf8.h"
 #include "platform/winnames.h"
 
-namespace vzip {
+namespace zipfile {
 namespace {
 
 constexpr std::uint32_t kLocalSig = 0x04034b50;
@@ -101,24 +101,12 @@ constexpr char16_t kCp437High[128] = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-bool IsUtf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (n == 9 || (n > 0 && c < 0xC2) || s.size() - i <= n) return n == 0 && i < s.size();
-    for (std::size_t k = 1; k <= n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
-  return true;
-}
-
 // Without the UTF-8 flag a name is CP437 by the format, but Info-ZIP on Unix stores the
 // system's UTF-8 bytes unflagged; a name that is valid UTF-8 is taken as such, as unzip does.
 std::string DecodeName(std::string_view raw, bool utf8Flag, bool& ok) {
   ok = true;
-  if (utf8Flag || IsUtf8(raw)) {
-    ok = IsUtf8(raw);
+  if (utf8Flag || utf8::Valid(raw)) {
+    ok = utf8::Valid(raw);
     return std::string(raw);
   }
   std::string out;
@@ -127,13 +115,6 @@ std::string DecodeName(std::string_view raw, bool utf8Flag, bool& ok) {
     utf8::Append(out, c < 0x80 ? c : kCp437High[c - 0x80]);
   }
   return out;
-}
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return r;
 }
 
 bool IsLink(std::uint16_t madeBy, std::uint32_t external) {
@@ -347,7 +328,7 @@ Catalog ReadCatalog(Source& source) {
       return fail(Problem::kDamaged,
                   "The archive is damaged: the data of the entry " + label + " lies outside it.");
     // Windows does not tell names apart by case, nor a file from a folder of the same name.
-    std::string key = Lower(e.name);
+    std::string key = winnames::Folded(e.name);
     if (!names.insert(key).second)
       return fail(Problem::kRefused, "The entry " + label + " is in the archive twice.");
     (e.isFolder ? folders : files).insert(key);
@@ -372,6 +353,11 @@ std::string ReadComment(Source& source) {
   return utf8 ? text : std::string();
 }
 
+CivilTime DosTime(const Entry& e) {
+  return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
+          e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
+}
+
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,
                 std::uint64_t& dataStart, std::string& error) {
   unsigned char h[kLocalSize];
@@ -389,4 +375,4 @@ bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart
   return dataStart <= directoryStart && directoryStart - dataStart >= entry.packedSize;
 }
 
-}  // namespace vzip
+}  // namespace zipfile

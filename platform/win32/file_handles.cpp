@@ -1,0 +1,185 @@
+#include "platform/win32/file_handles.h"
+
+#include <cwchar>
+
+#include "platform/files.h"
+#include "platform/win32/win32_codes.h"
+#include "platform/win32/win32_text.h"
+#include "platform/winnames.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsDirectory(const std::wstring& path) {
+  DWORD a = GetFileAttributesW(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool HasReservedName(std::wstring_view path) {
+  const std::string text = Utf8(path);
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find_first_of("\\/", start);
+    if (end == std::string::npos) end = text.size();
+    if (winnames::IsReservedDeviceName(std::string_view(text).substr(start, end - start)))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+err::Code OpenForReading(const std::wstring& path, HANDLE& h) {
+  h = INVALID_HANDLE_VALUE;
+  if (HasReservedName(path)) return err::kPathNotFound;
+  h = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h != INVALID_HANDLE_VALUE) return err::kOk;
+  DWORD e = GetLastError();
+  if (e == ERROR_ACCESS_DENIED && IsDirectory(path)) return err::kPathFileAccess;
+  return OpenCode(e);
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  std::size_t cut = path.find_last_of(L"\\/:");
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
+}
+
+std::wstring UniqueName(const std::wstring& folder, const wchar_t* prefix) {
+  static LONG counter = 0;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  wchar_t leaf[80];
+  swprintf(leaf, 80, L"%ls%lx_%lx_%llx.tmp", prefix, GetCurrentProcessId(),
+           static_cast<unsigned long>(InterlockedIncrement(&counter)),
+           static_cast<unsigned long long>(now.QuadPart));
+  return folder + leaf;
+}
+
+err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = UniqueName(folder, L"~cp");
+    h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    if (h != INVALID_HANDLE_VALUE) return err::kOk;
+    DWORD e = GetLastError();
+    if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return OpenCode(e);
+  }
+  return err::kPathFileAccess;
+}
+
+bool MoveInto(const std::wstring& from, const std::wstring& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+err::Code WriteAll(HANDLE h, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    const DWORD want = bytes.size() > kCopyChunk ? kCopyChunk : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(h, bytes.data(), want, &put, nullptr)) return WriteCode(GetLastError());
+    bytes.remove_prefix(put);
+  }
+  return err::kOk;
+}
+
+}  // namespace win32
+
+namespace files {
+
+namespace {
+
+// Reads of InFile return at most this much at a time.
+constexpr DWORD kReadMax = 1 << 20;
+
+}  // namespace
+
+struct InFile::Impl {
+  HANDLE h = INVALID_HANDLE_VALUE;
+};
+
+InFile::InFile() : impl_(std::make_unique<Impl>()) {}
+InFile::~InFile() {
+  Close();
+}
+
+err::Code InFile::Open(const std::string& path) {
+  Close();
+  return win32::OpenForReading(win32::Wide(path), impl_->h);
+}
+
+err::Code InFile::Read(char* buf, std::size_t n, std::size_t& got) {
+  got = 0;
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
+  DWORD want = n > kReadMax ? kReadMax : static_cast<DWORD>(n);
+  DWORD r = 0;
+  if (!ReadFile(impl_->h, buf, want, &r, nullptr)) return err::kDeviceIO;
+  got = r;
+  return err::kOk;
+}
+
+err::Code InFile::Seek(std::uint64_t offset) {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(impl_->h, to, nullptr, FILE_BEGIN) ? err::kOk : err::kDeviceIO;
+}
+
+std::uint64_t InFile::Size() const {
+  LARGE_INTEGER size{};
+  return impl_->h != INVALID_HANDLE_VALUE && GetFileSizeEx(impl_->h, &size)
+             ? static_cast<std::uint64_t>(size.QuadPart)
+             : 0;
+}
+
+err::Code InFile::Close() {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kOk;
+  BOOL ok = CloseHandle(impl_->h);
+  impl_->h = INVALID_HANDLE_VALUE;
+  return ok ? err::kOk : err::kDeviceIO;
+}
+
+bool InFile::IsOpen() const {
+  return impl_->h != INVALID_HANDLE_VALUE;
+}
+
+struct OutFile::Impl {
+  HANDLE h = INVALID_HANDLE_VALUE;
+};
+
+OutFile::OutFile() : impl_(std::make_unique<Impl>()) {}
+OutFile::~OutFile() {
+  Close();
+}
+
+err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
+  Close();
+  const std::wstring wide = win32::Wide(path);
+  if (win32::HasReservedName(wide)) return err::kPathNotFound;
+  impl_->h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         mustBeNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (impl_->h != INVALID_HANDLE_VALUE) return err::kOk;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? err::kPathFileAccess
+                                                             : win32::OpenCode(e);
+}
+
+err::Code OutFile::Write(std::string_view bytes) {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kBadFileName;
+  return win32::WriteAll(impl_->h, bytes);
+}
+
+err::Code OutFile::Close() {
+  if (impl_->h == INVALID_HANDLE_VALUE) return err::kOk;
+  const bool ok = CloseHandle(impl_->h);
+  impl_->h = INVALID_HANDLE_VALUE;
+  return ok ? err::kOk : err::kDeviceIO;
+}
+
+bool OutFile::IsOpen() const {
+  return impl_->h != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace files
