@@ -45,7 +45,7 @@ wine build/win/bench/copy_bench.exe "$(winpath "$out/wine")" "$runs" | tr -d '\r
 rm -rf "$out/wine"
 
 # Start-up: setup.exe needs a media folder with setup.inf as its current directory.
-setup=build/win/platform/win32/setup.exe
+setup=build/win/setup.exe
 for _ in $(seq "${BENCH_SETUP_WAIT:-0}"); do [ -f "$setup" ] && break; sleep 1; done
 if [ -f "$setup" ]; then
   media=$out/media
