@@ -26,9 +26,6 @@ mkdir -p "$out"
 rows=$out/rows.csv
 : >"$rows"
 
-# Unix path -> the same place seen from Wine (drive Z: is the root).
-winpath() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
-
 echo "bench: native copy ($runs runs)..." >&2
 build/native/bench/copy_bench "$out/native" "$runs" | sed 's/^/native /' >>"$rows"
 rm -rf "$out/native"
@@ -36,7 +33,8 @@ build/native/bench/startup_native "$out/scripted" 201 | sed 's/$/,,,,,/' >>"$row
 rm -rf "$out/scripted"
 
 export WINEPREFIX=$root/build/bench-prefix
-source scripts/winenv.sh
+source scripts/lib/wine.sh
+wine_env
 
 echo "bench: Wine copy ($runs runs)..." >&2
 mkdir -p "$out/wine"
