@@ -31,7 +31,7 @@ measure() { /usr/bin/time -f "%e %M" -o "$work/time.txt" "$@" >/dev/null && cat 
 pack() {
   rm -rf "$work/media"
   "$native/tools/mkmedia" --out "$work/media" --product "$1" --title "Bench" \
-    --install-dir 'C:\Bench\' --eula media/eula.txt --setup "$win/platform/win32/setup.exe" \
+    --install-dir 'C:\Bench\' --eula media/eula.txt --setup "$win/setup.exe" \
     --stub "$win/tools/zip.exe" --link1 'C:\Bench\a.exe' --link2 'C:\Bench\b.exe' >/dev/null
   mv "$work/media/zip.exe" "$2"
   rm -rf "$work/media"

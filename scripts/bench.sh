@@ -26,9 +26,6 @@ mkdir -p "$out"
 rows=$out/rows.csv
 : >"$rows"
 
-# Unix path -> the same place seen from Wine (drive Z: is the root).
-winpath() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
-
 echo "bench: native copy ($runs runs)..." >&2
 build/native/bench/copy_bench "$out/native" "$runs" | sed 's/^/native /' >>"$rows"
 rm -rf "$out/native"
@@ -36,7 +33,8 @@ build/native/bench/startup_native "$out/scripted" 201 | sed 's/$/,,,,,/' >>"$row
 rm -rf "$out/scripted"
 
 export WINEPREFIX=$root/build/bench-prefix
-source scripts/winenv.sh
+source scripts/lib/wine.sh
+wine_env
 
 echo "bench: Wine copy ($runs runs)..." >&2
 mkdir -p "$out/wine"
@@ -45,7 +43,7 @@ wine build/win/bench/copy_bench.exe "$(winpath "$out/wine")" "$runs" | tr -d '\r
 rm -rf "$out/wine"
 
 # Start-up: setup.exe needs a media folder with setup.inf as its current directory.
-setup=build/win/platform/win32/setup.exe
+setup=build/win/setup.exe
 for _ in $(seq "${BENCH_SETUP_WAIT:-0}"); do [ -f "$setup" ] && break; sleep 1; done
 if [ -f "$setup" ]; then
   media=$out/media

@@ -19,7 +19,14 @@ fi
 interactive=0
 [ -n "${DISPLAY:-}" ] && interactive=1
 export WINEPREFIX="$root/build/demo-prefix"
-source scripts/winenv.sh
+source scripts/lib/walk.sh
+# After walk.sh, whose own fail() this one replaces: the demo also stops Wine.
+fail() {
+  echo "demo: $*" >&2
+  wineserver -k 2>/dev/null || true
+  exit 1
+}
+wine_env
 
 media=${DEMO_MEDIA:-$root/build/media}
 shots=$root/build/demo-screenshots
@@ -27,78 +34,30 @@ mklnk=${DEMO_MKLNK:-$root/build/native/tools/mklnk}
 C=$WINEPREFIX/drive_c
 sysdir=$C/windows/system
 desktop=$C/windows/desktop
-[ -f "$media/setup.exe" ] || { echo "demo: $media/setup.exe is missing (build failed?)" >&2; exit 1; }
-mapfile -t inf < <(tr -d '\r' <"$media/setup.inf")
-installdir=${inf[1]%\\}                       # C:\Vellmar2
+[ -f "$media/setup.exe" ] || fail "$media/setup.exe is missing (build failed?)"
+installdir=$(setup_inf install-dir "$media/setup.inf")
+installdir=${installdir%\\}                   # C:\Vellmar2
 installhost=$C/${installdir#[Cc]:\\}          # .../drive_c/Vellmar2
-sysfiles=("${inf[@]:2}")
+mapfile -t sysfiles < <(setup_inf system-files "$media/setup.inf")
+[ "${DEMO_KEEP:-0}" = 1 ] || clear_install "$media"
 
-# Wine's prefix has no classic system folder; the installer copies its files there.
-mkdir -p "$sysdir" "$desktop"
-if [ "${DEMO_KEEP:-0}" != 1 ]; then
-  rm -rf "$installhost"
-  for f in "${sysfiles[@]}"; do rm -f "$sysdir/$f"; done
-  rm -f "$desktop/Vellmar2.lnk" "$desktop/Dorvel2.lnk"
-fi
-
-# ---- helpers for the unattended run ----
+# ---- the unattended run ----
 # The setup windows are driven by the e2e driver: windows by caption, buttons by text.
 E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
-source tests/e2e/lib.sh
-# After lib.sh, whose own fail() this one replaces: the demo also stops Wine.
-fail() {
-  echo "demo: $*" >&2
-  wineserver -k 2>/dev/null || true
-  exit 1
-}
-
-# Steps for the default answers; a target already present brings one file-exists prompt.
-demo_steps() {
-  local n=0 f
-  shot() {
-    local p
-    n=$((n + 1))
-    p=$(winpath "$shots/$(printf '%02d' $n)-$1.bmp")
-    printf 'screenshot "%s"\n' "${p//\\/\\\\}"  # the driver reads \\ as one backslash
-  }
-  cat <<'STEPS'
-wait-window "Vellmar Development System, 2.0 Setup"
-STEPS
-  shot setup
-  echo 'click "Vellmar Development System, 2.0 Setup" "Setup"'
-  echo 'wait-window "Software Agreement"'
-  shot agreement
-  echo 'click "Software Agreement" "I Agree"'
-  echo 'wait-window "Browse"'
-  shot directories
-  echo 'click "Browse" "Install!"'
-  echo 'expect-message "Confirmation" "*" "Yes,No"'
-  shot confirmation
-  echo 'answer Yes'
-  for f in "${sysfiles[@]/#/$sysdir/}" "$desktop/Vellmar2.lnk" "$desktop/Dorvel2.lnk"; do
-    [ -f "$f" ] || continue
-    echo 'wait-window "File Exists"'
-    shot file-exists
-    echo 'click "File Exists" "Yes"'
-    echo 'wait-gone "File Exists"'
-  done
-  echo 'expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it'"'"'s window until it is finished!" "OK"'
-  shot archive-notice
-  echo 'answer OK'
-  echo 'expect-message "setup" "Setup Complete!!!" "OK"'
-  shot setup-complete
-  echo 'answer OK'
-  echo 'expect-exit'
-}
 
 run_unattended() {
   rm -rf "$shots"
   mkdir -p "$shots"
   echo "demo: running setup.exe on a virtual display; screenshots go to ${shots#$root/}/"
   [ -f "$E2E_DRIVER" ] || fail "no $E2E_DRIVER (run scripts/build.sh)"
-  local steps log
+  # The default answers; each target already present brings one file-exists prompt.
+  local steps log f present=()
+  for f in "${sysfiles[@]/#/$sysdir/}" "$desktop/Vellmar2.lnk" "$desktop/Dorvel2.lnk"; do
+    [ -f "$f" ] || continue
+    present+=(Yes)
+  done
   steps=$(mktemp) log=$(mktemp)
-  demo_steps >"$steps"
+  WALK_SHOTS=$shots walk_defaults "${present[@]}" >"$steps"
   run_driver "$steps" "$media/setup.exe" "$media" --timeout 60 >"$log" ||
     { cat "$log" >&2; fail "the installer did not run as expected"; }
   finish_desktop  # the archive goes on after setup has quit

@@ -13,7 +13,7 @@ out=${MEDIA_OUT:-build/media}
 need() {
   [ -f "$1" ] || { echo "make-media: missing $1 (run scripts/build.sh first)" >&2; exit 1; }
 }
-need "$native/tools/mkmedia"; need "$win/tools/zip.exe"; need "$win/platform/win32/setup.exe"
+need "$native/tools/mkmedia"; need "$win/tools/zip.exe"; need "$win/setup.exe"
 
 product=$(mktemp -d)
 trap 'rm -rf "$product"' EXIT
@@ -25,11 +25,13 @@ done
 cp -r media/product/. "$product/"
 
 # Title, directory and system files come from the sample's setup.inf.
-mapfile -t lines < <(tr -d '\r' < media/setup.inf)
-title=${lines[0]}
-installdir=${lines[1]}
+inf() { "$native/tools/mkmedia" --print-inf "$1" media/setup.inf; }
+title=$(inf title)
+installdir=$(inf install-dir)
 sysfiles=()
-for name in "${lines[@]:2}"; do sysfiles+=(--system-file "$win/tools/sysfiles/$name"); done
+while IFS= read -r name; do
+  sysfiles+=(--system-file "$win/tools/sysfiles/$name")
+done < <(inf system-files)
 bin="${installdir%\\}\\bin"
 sign=()
 if [ -n "${MEDIA_SIGN_CERT:-}" ]; then
@@ -38,7 +40,7 @@ fi
 
 "$native/tools/mkmedia" --out "$out" --product "$product" \
   --title "$title" --install-dir "$installdir" --eula media/eula.txt "${sysfiles[@]}" \
-  --setup "$win/platform/win32/setup.exe" --stub "$win/tools/zip.exe" \
+  --setup "$win/setup.exe" --stub "$win/tools/zip.exe" \
   --link1 "$bin\\vellmar.exe" --link1-description "Vellmar Development System 2.0" \
   --link1-workdir "$bin" \
   --link2 "$bin\\dorvel.exe" --link2-description "Dorvel 2.0 resource editor" \

@@ -4,17 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-20}
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+jobs=$(nproc)
 
-CC=clang CXX=clang++ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build build/asan -j"$(nproc)" --target core_tests tools_tests zipfile_tests
-ctest --test-dir build/asan --output-on-failure -j"$(nproc)"
+# The asan and fuzz presets of CMakePresets.json: clang with the sanitizers' flags.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -DSETUP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS="$flags -fsanitize=fuzzer-no-link" >/dev/null
-targets=(setupinf eula paths zip record)
-cmake --build build/fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+targets=(setupinf eula paths zip record)  # what the fuzz preset builds
 export TMPDIR="$PWD/build/fuzz/tmp"
 for t in "${targets[@]}"; do
   rm -rf "$TMPDIR" && mkdir -p "$TMPDIR" "build/fuzz/corpus/$t"

@@ -8,7 +8,6 @@ source "$here/lib.sh"
 E2E_DRIVER=$1
 standin=$2
 work=$3
-require_wine_env
 mkdir -p "$work"
 
 run_driver "$here/selftest_pass.steps" "$standin" "$work" || fail "the passing scenario failed"

@@ -16,7 +16,6 @@ setup_exe=$2
 E2E_DRIVER=$3
 zip_exe=$4
 work=$5
-require_wine_env
 [ -f "$setup_exe" ] || fail "no setup.exe at $setup_exe: build the Windows tree first"
 
 C="$WINEPREFIX/drive_c"
@@ -72,47 +71,32 @@ reset_prefix() {
     >/dev/null 2>&1 || true
 }
 
-# The steps that lead to the directories form; scenarios continue from there.
-to_form() {
-  cat <<'STEPS'
-wait-window "Vellmar Development System, 2.0 Setup"
-click "Vellmar Development System, 2.0 Setup" "Setup"
-wait-window "Software Agreement"
-click "Software Agreement" "I Agree"
-wait-window "Browse"
-STEPS
+# Install! on the form with its default directories, and the confirmation answered Yes.
+install_defaults() {
+  echo 'click "Browse" "Install!"'
+  confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
 }
 
-# From the confirmation to the end of a run that installs without prompts: Yes, the archive
-# notice, completion. The two directories as the confirmation shows them, driver-escaped.
-confirm_and_finish() {
-  confirm "$1" "$2"
+# Install! with the default directories, through to completion without prompts.
+install_defaults_and_finish() {
+  install_defaults
   archive_notice
+  setup_complete
+}
+
+# The form still showing its default directories.
+form_shows_defaults() {
   cat <<'STEPS'
-expect-message "setup" "Setup Complete!!!" "OK"
-answer OK
-expect-exit
+expect-text "Browse" edit#1 "C:\Windows\System\\"
+expect-text "Browse" edit#2 "C:\Vellmar2\\"
 STEPS
 }
 
-# The confirmation of these two directories (driver-escaped), answered Yes.
-confirm() {
-  printf 'expect-message "Confirmation" "Is This Information Correct?\\rWindows System Directory: %s\\rInstallation Directory: %s" "Yes,No"\nanswer Yes\n' "$1" "$2"
-}
-
-# The archive notice, answered OK.
-archive_notice() {
-  cat <<'STEPS'
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
-STEPS
-}
-
-# A Unix path as the driver reads it in a quoted step argument (backslashes doubled).
-drv_path() {
-  local p
-  p=$(winpath "$1")
-  printf '%s' "${p//\\/\\\\}"
+# Cancel on the directories form, and this answer to its question.
+cancel_on_form() {
+  echo 'click "Browse" "Cancel"'
+  echo 'expect-message "Cancel" "Installation is not complete! Are you sure you want to cancel?" "Yes,No"'
+  echo "answer $1"
 }
 
 # The end of an unattended run: no window of setup at any moment, then this exit code.
@@ -159,6 +143,29 @@ machine_state() {
     true; } | tr -d '\r' | { grep -i 'Uninstall\\' || true; } | sort
 }
 
+# A scenario that installs a real product silently, in a prefix of its own, having noted
+# the machine as it was before for uninstall_restores_machine.
+silent_install_noting_machine() {
+  FRESH_PREFIX=1
+  ARGS=/VERYSILENT
+  prepare() {
+    real_archive
+    machine_state >"$work/before.txt"
+  }
+  steps() { silent_run_ends 0; }
+}
+
+# The uninstaller, run silently, removes everything: after a restart the machine is as
+# silent_install_noting_machine found it.
+uninstall_restores_machine() {
+  local code
+  code=$(run_uninstaller /UNINSTALL /VERYSILENT)
+  [ "$code" = 0 ] || fail "the uninstaller ended with $code"
+  wine wineboot --restart >/dev/null 2>&1
+  machine_state >"$work/after.txt"
+  diff "$work/before.txt" "$work/after.txt" >&2 || fail "the machine differs after uninstalling"
+}
+
 # Checks for the scenarios.
 same_bytes() {
   [ -f "$2" ] || fail "missing $2"
@@ -185,12 +192,7 @@ no_shortcuts() {
 }
 # The archive runs on its own after setup quits; its record may come a little later.
 archive_started_with() {
-  local i
-  for i in $(seq 100); do
-    [ -f "$MEDIA/zip.args" ] && break
-    sleep 0.1
-  done
-  [ -f "$MEDIA/zip.args" ] || fail "the archive was not started"
+  wait_for_file "$MEDIA/zip.args" || fail "the archive was not started"
   local got
   got=$(cat "$MEDIA/zip.args")
   [ "$got" = "$1" ] || fail "archive command line: [$got], expected [$1]"
@@ -208,12 +210,7 @@ hold_archive() { echo hold >"$MEDIA/zip.hold"; }
 release_archive() {
   absent "$MEDIA/zip.done"
   rm "$MEDIA/zip.hold"
-  local i
-  for i in $(seq 100); do
-    [ -f "$MEDIA/zip.done" ] && return
-    sleep 0.1
-  done
-  fail "the archive did not finish once released"
+  wait_for_file "$MEDIA/zip.done" || fail "the archive did not finish once released"
 }
 
 prepare() { :; }

@@ -1,5 +1,7 @@
 // mkmedia: builds the installation media for a product. See Usage() or --help.
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -14,6 +16,7 @@ constexpr char kUsage[] =
                --link2 TARGET [--link2-description TEXT] [--link2-workdir DIR]
                [--version TEXT] [--publisher TEXT] [--key TEXT]
                [--sign CERT.pfx [--sign-password TEXT]]
+       mkmedia --print-inf title|install-dir|system-files SETUP.INF
 
 Writes a complete installation media folder DIR:
   setup.inf      TEXT, the install DIR and the system files' names (Windows-1252, CR LF)
@@ -29,6 +32,8 @@ Writes a complete installation media folder DIR:
 With --sign, setup.exe and zip.exe are Authenticode-signed with osslsigncode.
 The media is built beside DIR and replaces it only when complete; on any refusal or
 failure DIR is left as it was and the reason is printed.
+--print-inf prints one field of a setup.inf as setup.exe reads it, in UTF-8: the title,
+the installation directory, or the system files' names one a line.
 )";
 
 int Usage(const std::string& why) {
@@ -37,9 +42,34 @@ int Usage(const std::string& why) {
   return 2;
 }
 
+// --print-inf FIELD FILE: for scripts, which so never parse setup.inf themselves.
+int PrintInf(const std::string& field, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  media::MediaInput inf;
+  if (!in || !media::ReadSetupInf(bytes, inf)) {
+    std::cerr << "mkmedia: " << file << " is missing or has no title and directory lines\n";
+    return 1;
+  }
+  if (field == "title") {
+    std::cout << inf.title << "\n";
+  } else if (field == "install-dir") {
+    std::cout << inf.installDir << "\n";
+  } else if (field == "system-files") {
+    for (const std::string& name : inf.systemFiles) std::cout << name << "\n";
+  } else {
+    return Usage("unknown setup.inf field " + field);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--print-inf") {
+    if (argc != 4) return Usage("--print-inf takes a field and a file");
+    return PrintInf(argv[2], argv[3]);
+  }
   media::MediaInput in;
   std::string out;
   std::map<std::string, std::string*> single = {

@@ -127,6 +127,21 @@ std::string SetupInf(const MediaInput& in) {
   return out;
 }
 
+bool ReadSetupInf(std::string_view bytes, MediaInput& out) {
+  std::vector<std::string> lines;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    lines.push_back(files::DecodeCodePage(bytes.substr(pos, stop - pos)));
+    pos = stop + 1;
+    if (stop + 1 < bytes.size() && bytes[stop] == '\r' && bytes[stop + 1] == '\n') ++pos;
+  }
+  if (lines.size() < 2) return false;
+  out.title = lines[0];
+  out.installDir = lines[1];
+  out.systemFiles.assign(lines.begin() + 2, lines.end());
+  return true;
+}
+
 bool AgreementText(std::string_view file, std::string& out, std::string& error) {
   if (file.substr(0, 3) == "\xEF\xBB\xBF") file.remove_prefix(3);
   std::string bytes;

@@ -48,6 +48,11 @@ bool ToCodePage(std::string_view utf8, std::string& out);
 // setup.inf's bytes: title, directory and the system files' names, CR LF after each line.
 std::string SetupInf(const MediaInput& in);
 
+// setup.inf's bytes read back as setup.exe reads them: a line ends at CR LF, a lone CR or a
+// lone LF, and is text of the code page. Sets the title, the directory and the system files'
+// names; false when there are fewer than those two lines.
+bool ReadSetupInf(std::string_view bytes, MediaInput& out);
+
 // product.txt's bytes (UTF-8, "name=value" lines, CR LF), or empty when none was given.
 std::string ProductInfo(const MediaInput& in);
 

@@ -12,21 +12,15 @@ expect-message "Confirmation" "Is This Information Correct?\rWindows System Dire
 answer Yes
 expect-message "Cannot install!" "The installation directory structure is not correct!\rIt probably contains invalid characters." "OK"
 answer OK
-expect-text "Browse" edit#1 "C:\Windows\System\\"
-expect-text "Browse" edit#2 "C:\Vellmar2\\"
-expect-windows 2
-click "Browse" "Cancel"
-expect-message "Cancel" "Installation is not complete! Are you sure you want to cancel?" "Yes,No"
-answer Yes
-expect-exit
 STEPS
+  form_shows_defaults
+  echo 'expect-windows 2'
+  cancel_on_form Yes
+  echo 'expect-exit'
 }
 
 check() {
   absent "$C/No"
   absent "$C/Elsewhere"
-  absent "$C/Vellmar2"
-  not_installed
-  no_shortcuts
-  archive_not_started
+  nothing_installed
 }

@@ -1,26 +1,19 @@
 # Cancel on the directories form asks first: No keeps the form working, Yes quits.
 steps() {
   to_form
+  cancel_on_form No
   cat <<'STEPS'
-click "Browse" "Cancel"
-expect-message "Cancel" "Installation is not complete! Are you sure you want to cancel?" "Yes,No"
-answer No
 wait-gone "Cancel"
 expect-windows 2
 settext "Browse" edit#2 "C:\Vellmar2Other\\"
 expect-text "Browse" edit#2 "C:\Vellmar2Other\\"
-click "Browse" "Cancel"
-expect-message "Cancel" "Installation is not complete! Are you sure you want to cancel?" "Yes,No"
-answer Yes
-expect-exit
 STEPS
+  cancel_on_form Yes
+  echo 'expect-exit'
 }
 
 check() {
-  not_installed
-  absent "$C/Vellmar2"
   absent "$C/Vellmar2Other"
-  no_shortcuts
-  archive_not_started
+  nothing_installed
 }
 EXTRA_DIRS=(Vellmar2Other)

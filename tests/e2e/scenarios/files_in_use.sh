@@ -7,12 +7,7 @@ HOLDERS=()
 hold() { # MODE NAME
   wine "$E2E_HOLDER" "$1" "C:\\windows\\system\\$2" >/dev/null 2>&1 &
   HOLDERS+=($!)
-  local i
-  for i in $(seq 100); do
-    [ -f "$SYS/$2.held" ] && return
-    sleep 0.1
-  done
-  fail "the holder of $2 did not start"
+  wait_for_file "$SYS/$2.held" || fail "the holder of $2 did not start"
 }
 
 release() {
@@ -38,12 +33,8 @@ prepare() {
 
 steps() {
   to_form
-  echo 'click "Browse" "Install!"'
-  confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
-  cat <<'STEPS'
-wait-window "File Exists"
-click "File Exists" "Yes to All"
-STEPS
+  install_defaults
+  file_exists 'Yes to All'
   archive_notice
   cat <<'STEPS'
 expect-message "setup" "Setup Complete!!!\rC:\Windows\System\vlm2ui.dll will be replaced when Windows restarts." "OK"

@@ -24,11 +24,9 @@ click "Browse" "Install!"
 expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Elsewhere\\\rInstallation Directory: C:\Vellmar2Custom\\" "Yes,No"
 answer No
 click "Browse" "Restore Defaults"
-expect-text "Browse" edit#1 "C:\Windows\System\\"
-expect-text "Browse" edit#2 "C:\Vellmar2\\"
-click "Browse" "Install!"
 STEPS
-  confirm_and_finish 'C:\Windows\System\\' 'C:\Vellmar2\\'
+  form_shows_defaults
+  install_defaults_and_finish
 }
 
 check() {

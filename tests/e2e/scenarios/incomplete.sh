@@ -6,12 +6,9 @@ prepare() {
 
 steps() {
   to_form
+  install_defaults
+  archive_notice
   cat <<'STEPS'
-click "Browse" "Install!"
-expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
-answer Yes
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
 expect-message "Setup Incomplete" "Setup finished, but these steps failed:\rCould not copy vlm2ui.dll to C:\Windows\System\vlm2ui.dll.\rCould not start zip C:\Vellmar2\ -directories -overwrite." "OK"
 answer OK
 expect-exit

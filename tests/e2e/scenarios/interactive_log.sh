@@ -6,19 +6,11 @@ prepare() { old_bytes vlm2core.dll >"$SYS/vlm2core.dll"; }
 
 steps() {
   to_form
-  echo 'click "Browse" "Install!"'
-  confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
-  cat <<'STEPS'
-wait-window "File Exists"
-click "File Exists" "Yes"
-STEPS
+  install_defaults
+  file_exists 'Yes'
   archive_notice
-  cat <<'STEPS'
-expect-message "setup" "Setup Complete!!!" "OK"
-answer OK
-expect-exit
-expect-exit-code 0
-STEPS
+  setup_complete
+  echo 'expect-exit-code 0'
 }
 
 check() {

@@ -9,10 +9,8 @@ prepare() {
 
 steps() {
   to_form
+  install_defaults
   cat <<'STEPS'
-click "Browse" "Install!"
-expect-message "Confirmation" "Is This Information Correct?\rWindows System Directory: C:\Windows\System\\\rInstallation Directory: C:\Vellmar2\\" "Yes,No"
-answer Yes
 expect-text "File Exists" any-static "The file vlm2core.dll already exists on your system.  It may be an outdated version.  You may choose not to re-install the file.  If you do not re-install, and the software produces strange errors, run setup again and choose to overwrite this file."
 expect-text "File Exists" any-static "Do you wish to overwrite it?"
 click "File Exists" "No"
@@ -20,14 +18,13 @@ expect-text "File Exists" any-static "The file vlm2ui.dll already exists on your
 click "File Exists" "Yes"
 expect-text "File Exists" any-static "The file vlm2help.dat already exists on your system.  It may be an outdated version.  You may choose not to re-install the file.  If you do not re-install, and the software produces strange errors, run setup again and choose to overwrite this file."
 close "File Exists"
-expect-message "setup" "Setup will now run the self extracting archive...\rDo not close it's window until it is finished!" "OK"
-answer OK
+STEPS
+  archive_notice
+  cat <<'STEPS'
 expect-text "File Exists" any-static "The file vellma~1.lnk already exists on your system.  It may be an outdated version.  You may choose not to re-install the file.  If you do not re-install, and the software produces strange errors, run setup again and choose to overwrite this file."
 click "File Exists" "Yes to All"
-expect-message "setup" "Setup Complete!!!" "OK"
-answer OK
-expect-exit
 STEPS
+  setup_complete
 }
 
 check() {

@@ -17,11 +17,9 @@ click "Software Agreement" "I Agree"
 wait-gone "Software Agreement"
 wait-window "Browse"
 expect-windows 2
-expect-text "Browse" edit#1 "C:\Windows\System\\"
-expect-text "Browse" edit#2 "C:\Vellmar2\\"
-click "Browse" "Install!"
 STEPS
-  confirm_and_finish 'C:\Windows\System\\' 'C:\Vellmar2\\'
+  form_shows_defaults
+  install_defaults_and_finish
 }
 
 check() {

@@ -1,0 +1,61 @@
+# Sourced: Wine on a display, for the scripts and the e2e tests.
+#   wine_env       a display (Xvfb when DISPLAY is unset) and a fresh-enough Wine prefix
+#   start_display  a virtual display of our own, even when there is one already
+#   winpath        the Windows name of a Unix path
+# A display started here is stopped, and Wine with it, when the sourcing shell exits; a
+# script that sets its own EXIT trap calls stop_display from it.
+
+# The Windows name of a Unix path, through Wine's Z: drive.
+winpath() {
+  local p
+  p=$(realpath -m "$1")
+  echo "Z:${p//\//\\}"
+}
+
+# An Xvfb display: Xvfb takes the first free number itself and writes it to -displayfd
+# once it accepts clients, so nobody has to guess a number or poll for the socket.
+start_display() {
+  local fifo n=""
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  SETUP_XVFB_PID=$!
+  read -r n <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$n" SETUP_XVFB_PID
+  trap stop_display EXIT
+}
+
+stop_display() {
+  [ -n "${SETUP_XVFB_PID:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  kill "$SETUP_XVFB_PID" 2>/dev/null || true
+  SETUP_XVFB_PID=
+}
+
+wine_env() {
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
+  [ -n "${DISPLAY:-}" ] || start_display || return 1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+  # The classic system and desktop folders, where the installer copies its files and places
+  # its shortcuts; a 64-bit prefix has neither.
+  mkdir -p "$WINEPREFIX/drive_c/windows/system" "$WINEPREFIX/drive_c/windows/desktop"
+  # This Wine build does not load its own fonts (MS Sans Serif, Tahoma, Marlett for the
+  # caption buttons) from its data folder; links in the prefix's font folder make them visible.
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts f
+  if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ]; then
+    for f in /usr/share/wine/fonts/*; do
+      [ -e "$fonts/${f##*/}" ] || ln -s "$f" "$fonts/"
+    done
+  fi
+}
