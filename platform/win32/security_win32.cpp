@@ -99,7 +99,7 @@ Trust ExamineTrust(const std::string& path) {
   PSECURITY_DESCRIPTOR sd = nullptr;
   if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
                       nullptr, &sd) == ERROR_SUCCESS) {
-    t.trustedOwner = owner && TrustedOwner(owner);
+    t.trustedOwner = owner && win32::TrustedOwner(owner);
     LocalFree(sd);
   }
   CloseHandle(h);

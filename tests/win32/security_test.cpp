@@ -1,0 +1,76 @@
+// Folders only administrators can change, and what decides whether one setup did not make may
+// be trusted. Wine keeps no descriptor on its files, so the descriptor the create call is given
+// is checked as data, and the folder it makes as far as Wine reports it.
+#include <aclapi.h>
+#include <sddl.h>
+#include <windows.h>
+
+#include "platform/files.h"
+#include "platform/win32/security_win32.h"
+#include "platform/win32/win32_text.h"
+#include "tests/win32/scratch.h"
+
+namespace win32test {
+namespace {
+
+class Security : public Scratch {};
+
+PSID Known(WELL_KNOWN_SID_TYPE type, BYTE (&buffer)[SECURITY_MAX_SID_SIZE]) {
+  DWORD size = sizeof buffer;
+  return CreateWellKnownSid(type, nullptr, buffer, &size) ? buffer : nullptr;
+}
+
+TEST_F(Security, TheProtectedDescriptorHoldsExactlyItsThreeEntriesAndNothingInherited) {
+  PSECURITY_DESCRIPTOR sd = win32::ProtectedDescriptor();
+  ASSERT_NE(sd, nullptr);
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  ASSERT_TRUE(GetSecurityDescriptorControl(sd, &control, &revision));
+  EXPECT_TRUE(control & SE_DACL_PROTECTED);
+
+  BYTE admins[SECURITY_MAX_SID_SIZE], system[SECURITY_MAX_SID_SIZE], users[SECURITY_MAX_SID_SIZE];
+  PSID owner = nullptr;
+  BOOL defaulted = FALSE, present = FALSE;
+  ASSERT_TRUE(GetSecurityDescriptorOwner(sd, &owner, &defaulted));
+  EXPECT_TRUE(EqualSid(owner, Known(WinBuiltinAdministratorsSid, admins)));
+
+  PACL dacl = nullptr;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted));
+  ASSERT_TRUE(present && dacl);
+  ASSERT_EQ(dacl->AceCount, 3);
+  struct Entry {
+    PSID sid;
+    ACCESS_MASK mask;
+  };
+  const Entry expected[] = {
+      {Known(WinLocalSystemSid, system), FILE_ALL_ACCESS},
+      {Known(WinBuiltinAdministratorsSid, admins), FILE_ALL_ACCESS},
+      {Known(WinBuiltinUsersSid, users), FILE_GENERIC_READ | FILE_GENERIC_EXECUTE},
+  };
+  for (DWORD i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    void* raw = nullptr;
+    ASSERT_TRUE(GetAce(dacl, i, &raw));
+    auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
+    EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_EQ(ace->Header.AceFlags, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+    EXPECT_EQ(ace->Mask, expected[i].mask);
+    EXPECT_TRUE(EqualSid(&ace->SidStart, expected[i].sid));
+  }
+}
+
+TEST_F(Security, AProtectedFolderIsCreatedOnceAndTrusted) {
+  EXPECT_EQ(files::CreateProtectedDir(dir_ + "Product"), err::kOk);
+  EXPECT_EQ(files::CreateProtectedDir(dir_ + "Product"), err::kPathFileAccess);
+  EXPECT_EQ(files::CreateProtectedDir(dir_ + "Missing\\Product"), err::kPathNotFound);
+  EXPECT_EQ(files::CreateProtectedDir(dir_ + "CON"), err::kPathNotFound);
+  const files::Trust t = files::ExamineTrust(dir_ + "Product");
+  EXPECT_TRUE(t.exists && t.folder && !t.link);
+  EXPECT_TRUE(t.trustedOwner);  // made by this account
+  Spit("Product\\record.txt", "x");
+  EXPECT_EQ(files::Protect(dir_ + "Product\\record.txt"), err::kOk);
+  EXPECT_FALSE(files::ExamineTrust(dir_ + "Nothing").exists);
+}
+
+}  // namespace
+}  // namespace win32test
