@@ -21,6 +21,7 @@ class NullDisk : public vzip::Disk {
  public:
   bool IsDir(const std::string&) override { return true; }
   bool Exists(const std::string&) override { return false; }
+  bool IsLink(const std::string&) override { return false; }
   std::string MakeDir(const std::string& path) override {
     Inside(path);
     return {};

@@ -59,6 +59,16 @@ std::string MakeDirs(Disk& disk, const std::string& path) {
   return {};
 }
 
+// The first folder from just below target down to folder that is a link, or empty. Nothing
+// is written through one: it may lead anywhere, and the elevated caller would follow it.
+std::string LinkBelow(Disk& disk, const std::string& target, const std::string& folder) {
+  std::string found;
+  for (std::string p = folder; p.size() > target.size(); p = Parent(p)) {
+    if (disk.IsLink(p)) found = p;
+  }
+  return found;
+}
+
 constexpr std::size_t kChunk = 256 * 1024;
 
 std::string Damaged(const Entry& e, std::string_view what) {
@@ -201,6 +211,13 @@ Outcome Extract(Source& archive, const Options& options, Disk& disk, const Progr
     const std::string full = Join(target, placed);
     const std::string folder = e.isFolder ? full : Parent(full);
     if ((options.directories || e.isFolder) && made.insert(folder).second) {
+      // Before any folder is made, which would go through it.
+      if (std::string link = LinkBelow(disk, target, folder); !link.empty()) {
+        fail(kExitRefusedEntry, "The folder " + link +
+                                    " is a link to another place; nothing is written through it." +
+                                    notWritten);
+        break;
+      }
       if (std::string why = MakeDirs(disk, folder); !why.empty()) {
         fail(kExitWriteFailed, why);
         break;

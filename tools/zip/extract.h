@@ -43,6 +43,8 @@ class Disk {
   virtual ~Disk() = default;
   virtual bool IsDir(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
+  // A symbolic link, junction or mount point: the path itself, not where it leads.
+  virtual bool IsLink(const std::string& path) = 0;
   virtual std::string MakeDir(const std::string& path) = 0;  // one level
   // A temporary file in the folder of path, to become path on Commit.
   virtual std::unique_ptr<OutFile> Create(const std::string& path, std::string& error) = 0;

@@ -222,6 +222,29 @@ TEST_F(ExtractTest, UnwritableTargetIsReportedByName) {
   EXPECT_EQ(Listing(target_).size(), 3u);  // app.exe, readme.txt and the folder: no leftovers
 }
 
+// A folder below the target that is a link is never written through, wherever it leads.
+TEST_F(ExtractTest, ALinkBelowTheTargetIsRefusedAndNothingGoesThroughIt) {
+  const fs::path elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directories(target_ / "doc");
+  fs::create_directory_symlink(elsewhere, target_ / "bin");
+  Outcome out = Run(Sample(), true, true);
+  EXPECT_EQ(out.code, kExitRefusedEntry);
+  EXPECT_NE(out.message.find(target_.string() + "\\bin is a link"), std::string::npos)
+      << out.message;
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  out = Run(ziptest::Build({{"bin/sub/x.txt", "X"}}).bytes, true, true);  // would make sub there
+  EXPECT_EQ(out.code, kExitRefusedEntry);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+
+  fs::remove(target_ / "bin");
+  fs::create_directories(target_ / "bin");
+  fs::create_directory_symlink(elsewhere, target_ / "doc" / "deeper");
+  out = Run(ziptest::Build({{"doc/deeper/x.txt", "X"}}).bytes, true, true);
+  EXPECT_EQ(out.code, kExitRefusedEntry);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
 TEST_F(ExtractTest, ProgressMovesWithBytesAndStopsMidFileLeavingNothingOfIt) {
   const std::string big(1 << 20, 'x');  // four chunks
   std::string archive =

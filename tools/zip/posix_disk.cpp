@@ -88,6 +88,11 @@ bool PosixDisk::Exists(const std::string& path) {
   return lstat(Host(path).c_str(), &st) == 0;
 }
 
+bool PosixDisk::IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(Host(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string PosixDisk::MakeDir(const std::string& path) {
   if (mkdir(Host(path).c_str(), 0755) == 0 || (errno == EEXIST && IsDir(path))) return {};
   return Reason(errno);

@@ -96,6 +96,11 @@ bool WinDisk::Exists(const std::string& path) {
   return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool WinDisk::IsLink(const std::string& path) {
+  DWORD a = GetFileAttributesW(Wide(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 std::string WinDisk::MakeDir(const std::string& path) {
   if (CreateDirectoryW(Wide(path).c_str(), nullptr)) return {};
   DWORD e = GetLastError();

@@ -16,6 +16,7 @@ class WinDisk : public Disk {
  public:
   bool IsDir(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool IsLink(const std::string& path) override;
   std::string MakeDir(const std::string& path) override;
   std::unique_ptr<OutFile> Create(const std::string& path, std::string& error) override;
 };
