@@ -126,3 +126,14 @@ struct Trust {
 Trust ExamineTrust(const std::string& path);
 
 }  // namespace files
+
+namespace files {
+
+// Removes a file, or an empty folder, below the folder `bound`, never following a link: the
+// path is opened as itself, and one whose real place is not below the real place of `bound`
+// (a link on the way, or `bound` itself a link) is refused with kPermissionDenied, as is one
+// this account may not delete. A file another program holds is deleted when Windows restarts
+// (kRemovedAtRestart); a folder with anything in it stays (kPathFileAccess).
+[[nodiscard]] err::Code RemoveWithin(const std::string& path, const std::string& bound);
+
+}  // namespace files

@@ -122,3 +122,46 @@ TEST_F(PosixFiles, DirectoryIsNoFileToRead) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// Removal bounded to a folder never reaches what a link or ".." leads to.
+TEST_F(PosixFiles, RemovalWithinAFolderNeverLeavesIt) {
+  struct Case {
+    const char* path;
+    err::Code code;
+    const char* gone;  // host path below C: that the removal takes, if any
+  };
+  const Case cases[] = {
+      {"C:\\Product\\bin\\app.exe", err::kOk, "Product/bin/app.exe"},
+      {"C:\\Product\\empty", err::kOk, "Product/empty"},
+      {"C:\\Product\\bin", err::kPathFileAccess, nullptr},                    // not empty
+      {"C:\\Product\\missing.txt", err::kFileNotFound, nullptr},              //
+      {"C:\\Product\\outside\\victim.txt", err::kPermissionDenied, nullptr},  // through a link
+      {"C:\\Product\\..\\Victim\\victim.txt", err::kPermissionDenied, nullptr},
+      {"C:\\Victim\\victim.txt", err::kPermissionDenied, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    fs::remove_all(OnC("C:\\Product"));
+    fs::create_directories(OnC("C:\\Product\\bin"));
+    fs::create_directories(OnC("C:\\Product\\empty"));
+    fs::create_directories(OnC("C:\\Victim"));
+    Spit(OnC("C:\\Product\\bin\\app.exe"), "app");
+    Spit(OnC("C:\\Victim\\victim.txt"), "victim");
+    fs::create_directory_symlink(OnC("C:\\Victim"), OnC("C:\\Product\\outside"));
+    EXPECT_EQ(files::RemoveWithin(c.path, "C:\\Product"), c.code);
+    EXPECT_EQ(Slurp(OnC("C:\\Victim\\victim.txt")), "victim");
+    if (c.gone) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(root_ / "c" / c.gone)));
+    }
+  }
+  // A bound that is itself a link is no bound.
+  fs::create_directory_symlink(OnC("C:\\Victim"), OnC("C:\\Linked"));
+  EXPECT_EQ(files::RemoveWithin("C:\\Linked\\victim.txt", "C:\\Linked"), err::kPermissionDenied);
+  EXPECT_EQ(Slurp(OnC("C:\\Victim\\victim.txt")), "victim");
+}
+
+}  // namespace
+}  // namespace testing_support

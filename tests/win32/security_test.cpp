@@ -72,5 +72,29 @@ TEST_F(Security, AProtectedFolderIsCreatedOnceAndTrusted) {
   EXPECT_FALSE(files::ExamineTrust(dir_ + "Nothing").exists);
 }
 
+// Removal bounded to a folder: inside it a file goes through its own handle; a folder link on
+// the way out of it is never followed, and a file nobody may delete is refused, not
+// scheduled for the restart.
+TEST_F(Security, RemovalWithinAFolderNeverLeavesIt) {
+  CreateDirectoryW(win32::Wide(dir_ + "Product").c_str(), nullptr);
+  CreateDirectoryW(win32::Wide(dir_ + "Victim").c_str(), nullptr);
+  Spit("Product\\app.exe", "app");
+  Spit("Victim\\victim.txt", "victim");
+  const std::string bound = dir_ + "Product";
+  EXPECT_EQ(files::RemoveWithin(dir_ + "Product\\app.exe", bound), err::kOk);
+  EXPECT_FALSE(files::ExamineTrust(dir_ + "Product\\app.exe").exists);
+  EXPECT_EQ(files::RemoveWithin(dir_ + "Product\\app.exe", bound), err::kFileNotFound);
+  EXPECT_EQ(files::RemoveWithin(dir_ + "Victim\\victim.txt", bound), err::kPermissionDenied);
+  EXPECT_EQ(files::RemoveWithin(dir_ + "Product\\..\\Victim\\victim.txt", bound),
+            err::kPermissionDenied);
+  // Wine makes the link but reports no reparse point for it; whatever it reports, nothing
+  // is removed through it.
+  ASSERT_TRUE(CreateSymbolicLinkW(win32::Wide(dir_ + "Product\\outside").c_str(),
+                                  win32::Wide(dir_ + "Victim").c_str(),
+                                  SYMBOLIC_LINK_FLAG_DIRECTORY));
+  EXPECT_NE(files::RemoveWithin(dir_ + "Product\\outside\\victim.txt", bound), err::kOk);
+  EXPECT_EQ(Slurp("Victim\\victim.txt"), "victim");
+}
+
 }  // namespace
 }  // namespace win32test
