@@ -8,7 +8,6 @@
 
 namespace MODULE11 {
 
-
 Outcome Install(InstallState& state, const std::string& systemDir, const std::string& installDir,
                 const RunInfo& run, Prompts& prompts) {
   // AddSlash fails on a text of blanks only, which counts as empty.

@@ -14,6 +14,8 @@ inline constexpr const char* kConfirmCaption = "Confirmation";
 inline constexpr const char* kBadDirCaption = "Cannot install!";
 inline constexpr const char* kIncompleteCaption = "Setup Incomplete";
 inline constexpr const char* kDefaultSystemDir = "C:\\Windows\\System\\";
+// What dest holds when the form opens, before setup.inf's line 2 is set into it.
+inline constexpr const char* kDesignInstallDir = "C:\\Vellmar2\\";
 // What dest shows after a refused directory: always this, whatever setup.inf says.
 inline constexpr const char* kFixedInstallDir = "C:\\Vellmar2\\";
 

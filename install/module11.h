@@ -58,6 +58,13 @@ std::string RemoveChar(std::string_view text, char ch);
 // 1 when the file can be opened for reading, else 0.
 int ProbeFile(const std::string& path);
 
+// The edit flag once the installation directory's text went from `before` to `after`: any
+// change of the text is an edit, setting an equal text is none (as dest_Change sees it).
+Flag EditedAfter(Flag edited, const std::string& before, const std::string& after);
+// The flag the form would hold with setup.inf's line 2 as default and `typed` put into dest
+// as a person would type it: shortcuts are placed only when it is 0.
+Flag InstallDirEditedFor(const std::string& defaultInstallDir, const std::string* typed);
+
 // Installation actions. Copy failures never stop the install; they go into the report.
 void CopyWithPrompt(InstallState& state, const std::string& source, const std::string& target,
                     Prompts& prompts, Report& report);

@@ -1,3 +1,4 @@
+#include "install/messages.h"
 #include "install/module11.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -26,6 +27,16 @@ err::Code RemoveSlash(std::string_view text, std::string& result) {
   if (s.back() == '\\') s.pop_back();
   result = std::move(s);
   return err::kOk;
+}
+
+Flag EditedAfter(Flag edited, const std::string& before, const std::string& after) {
+  return before != after ? 1 : edited;
+}
+
+Flag InstallDirEditedFor(const std::string& defaultInstallDir, const std::string* typed) {
+  // The form opens with its design text, then takes line 2, then what is typed.
+  Flag edited = EditedAfter(0, messages::kDesignInstallDir, defaultInstallDir);
+  return typed ? EditedAfter(edited, defaultInstallDir, *typed) : edited;
 }
 
 // Policy: record and continue; any failure means "not readable".

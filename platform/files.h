@@ -59,6 +59,8 @@ class OutFile {
 std::string TempFolder();
 // The current directory.
 std::string CurrentFolder();
+// Makes `path` the current directory.
+[[nodiscard]] err::Code SetCurrentFolder(const std::string& path);
 
 // Decodes bytes of the system code page (8-bit text files) into UTF-8.
 std::string DecodeCodePage(std::string_view bytes);

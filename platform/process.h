@@ -1,6 +1,7 @@
 #pragma once
 // Starting another program, and what the running program knows about itself.
 #include <string>
+#include <string_view>
 
 #include "platform/errors.h"
 
@@ -31,5 +32,8 @@ std::string CommandLine();
 std::string ProgramPath();
 // The operating system and its version, for a log.
 std::string SystemDescription();
+// Writes text to standard output, when the program has one (a window program has one only
+// when its starter gave it one, a console or a file).
+void WriteStandardOutput(std::string_view text);
 
 }  // namespace process

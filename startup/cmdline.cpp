@@ -30,7 +30,7 @@ Switches ParseSwitches(std::string_view commandLine) {
   for (std::size_t i = 1; i < words.size(); ++i) {  // words[0] names the program
     const std::string& word = words[i];
     if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) {
-      fail("Unknown argument: " + word);
+      s.ignored.push_back("Unknown argument: " + word);
       continue;
     }
     const std::size_t eq = word.find('=');
@@ -70,7 +70,11 @@ Switches ParseSwitches(std::string_view commandLine) {
     else if (name == "UNINSTALL")
       s.uninstall = true;
     else if (name != "SUPPRESSMSGBOXES" && name != "NORESTART" && name != "SP-")
-      fail("Unknown switch: " + word);
+      s.ignored.push_back("Unknown switch: " + word);
+  }
+  if (s.mode != Mode::Interactive && !s.ignored.empty()) {
+    fail(s.ignored.front());
+    s.ignored.clear();
   }
   return s;
 }

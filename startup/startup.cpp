@@ -32,7 +32,7 @@ void LogStart(const std::string& commandLine) {
   log::Line("setup " + std::string(kVersion));
   log::Line("command line: " + commandLine);
   log::Line("system: " + process::SystemDescription());
-  log::Line("media folder: " + files::CurrentFolder());
+  log::Line("current folder: " + files::CurrentFolder());
 }
 
 const char* BoxAnswerName(ui::Answer a) {
@@ -48,13 +48,6 @@ std::string FolderOf(const std::string& path) {
 bool NamedUninstaller(const std::string& program) {
   return winnames::Folded(program.substr(program.find_last_of("\\/") + 1)) ==
          uninstall::kUninstallerName;
-}
-
-// The same folder once blanks and the trailing backslash are tidied, in any case.
-bool SameFolder(const std::string& a, const std::string& b) {
-  std::string x, y;
-  if (MODULE11::AddSlash(a, x) != err::kOk || MODULE11::AddSlash(b, y) != err::kOk) return false;
-  return winnames::Folded(x) == winnames::Folded(y);
 }
 
 // Reads setup.inf, takes the agreement as accepted and installs as Install! does, waiting for
@@ -73,8 +66,9 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
   log::Line("the agreement in eula.txt is taken as accepted");
   const std::string installDir = switches.installDir.value_or(state.DefaultInstallDir);
   const std::string systemDir = switches.systemDir.value_or(messages::kDefaultSystemDir);
-  // Shortcuts point into the default directory, so they are placed only for it.
-  state.InstallDirEdited = SameFolder(installDir, state.DefaultInstallDir) ? 0 : 1;
+  // Shortcuts point into the default directory: placed when the form would place them.
+  state.InstallDirEdited = InstallDirEditedFor(
+      state.DefaultInstallDir, switches.installDir ? &*switches.installDir : nullptr);
 
   UnattendedPrompts prompts(switches.overwrite);
   const Outcome outcome = Install(state, systemDir, installDir, run, prompts);
@@ -120,7 +114,15 @@ int Main(const std::string& commandLine, const std::string& program) {
     return code;
   };
   if (switches.help) {
-    ui::MsgBox(UsageText());
+    if (!silent) {
+      ui::MsgBox(UsageText());
+    } else if (log::IsOpen()) {
+      log::Line(messages::OneLine(UsageText()));
+    } else {
+      std::string text = UsageText();
+      for (char& c : text) c = c == '\r' ? '\n' : c;
+      process::WriteStandardOutput(text + "\n");
+    }
     return finish(kExitInstalled);
   }
   if (!switches.error.empty()) {
@@ -132,6 +134,12 @@ int Main(const std::string& commandLine, const std::string& program) {
     windows::UninstallBoxes ask(silent);
     return finish(Uninstall(FolderOf(program), program, ask));
   }
+  for (const std::string& word : switches.ignored) log::Line(word + " (ignored)");
+  // The media is the folder that holds setup.exe, wherever it was started from.
+  if (const std::string media = FolderOf(program); !media.empty()) {
+    if (files::SetCurrentFolder(media) != err::kOk) log::Line("could not enter " + media);
+  }
+  log::Line("media folder: " + files::CurrentFolder());
   RunInfo run{program, cmdwords::WithoutProgram(commandLine), ArchiveRun::Detached};
   if (silent) {
     run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
@@ -144,7 +152,7 @@ int Main(const std::string& commandLine, const std::string& program) {
                 BoxAnswerName(a));
     });
   }
-  windows::Session session{{}, run};
+  windows::Session session{{}, run, switches.systemDir, switches.installDir};
   windows::OpenBackdrop(session);
   ui::Run();
   // Every install ends by quitting with its own code: the windows were closed instead.

@@ -17,7 +17,8 @@ TEST(Switches, Table) {
     bool overwrite, log;
     const char* logFile;
     bool help;
-    const char* error;  // empty: none
+    const char* error;              // empty: none
+    const char* ignored = nullptr;  // the only word ignored, if any
   };
   const Case cases[] = {
       {"setup.exe", Mode::Interactive, nullptr, nullptr, false, false, "", false, ""},
@@ -47,10 +48,17 @@ TEST(Switches, Table) {
        "The switch /SILENT takes no value."},
       {"setup /QUIET /VERYSILENT", Mode::VerySilent, nullptr, nullptr, false, false, "", false,
        "Unknown switch: /QUIET"},
-      {"setup C:\\Elsewhere", Mode::Interactive, nullptr, nullptr, false, false, "", false,
+      {"setup C:\\Elsewhere /SILENT", Mode::Silent, nullptr, nullptr, false, false, "", false,
        "Unknown argument: C:\\Elsewhere"},
-      {"setup /", Mode::Interactive, nullptr, nullptr, false, false, "", false,
+      {"setup / -verysilent", Mode::VerySilent, nullptr, nullptr, false, false, "", false,
        "Unknown argument: /"},
+      // With windows, stray words are ignored: an unquoted path with a blank, a launcher's own.
+      {"C:\\My Media\\setup.exe", Mode::Interactive, nullptr, nullptr, false, false, "", false, "",
+       "Unknown argument: Media\\setup.exe"},
+      {"setup /QUIET", Mode::Interactive, nullptr, nullptr, false, false, "", false, "",
+       "Unknown switch: /QUIET"},
+      {"setup /DIR=D:\\X extra", Mode::Interactive, "D:\\X", nullptr, false, false, "", false, "",
+       "Unknown argument: extra"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -69,6 +77,8 @@ TEST(Switches, Table) {
     EXPECT_EQ(s.logFile, c.logFile);
     EXPECT_EQ(s.help, c.help);
     EXPECT_EQ(s.error, c.error);
+    EXPECT_EQ(s.ignored,
+              c.ignored ? std::vector<std::string>{c.ignored} : std::vector<std::string>{});
   }
 }
 

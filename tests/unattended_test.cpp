@@ -10,6 +10,7 @@
 #include "platform/scripted/scripted.h"
 #include "startup/startup.h"
 #include "tests/fixture.h"
+#include "tests/flow.h"
 
 namespace testing_support {
 namespace {
@@ -84,12 +85,43 @@ TEST_F(Unattended, PresentFilesAreKeptUnlessOverwriteIsGiven) {
   EXPECT_THAT(Log(), HasSubstr("  replaced"));
 }
 
-TEST_F(Unattended, ShortcutsOnlyForTheDefaultDirectory) {
-  EXPECT_EQ(Run("/SILENT /DIR=C:\\Other"), 0);
-  EXPECT_TRUE(fs::is_directory(OnC("C:\\Other")));
-  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
-  EXPECT_EQ(Run("/SILENT \"/DIR= c:\\vellmar2\""), 0);  // the default, however written
-  EXPECT_TRUE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+// One rule places the shortcuts, with windows or without: the form's, where any change of
+// dest's text is an edit, from its own text to setup.inf's line 2 and on to what is typed.
+TEST_F(Unattended, ShortcutsFollowTheFormsRuleWithWindowsOrWithout) {
+  struct Case {
+    const char* line2;
+    const char* dir;  // typed into dest, or given as /DIR=; null: neither
+    bool placed;
+  };
+  const Case cases[] = {
+      {"C:\\Vellmar2\\", nullptr, true},           {"C:\\Vellmar2\\", "C:\\Vellmar2\\", true},
+      {"C:\\Vellmar2\\", "c:\\vellmar2\\", false}, {"C:\\Vellmar2\\", "C:\\Vellmar2", false},
+      {"C:\\Vellmar2\\", "C:\\Other", false},      {"C:\\Vellmar2", nullptr, false},
+      {"C:\\Vellmar2", "C:\\Vellmar2", false},
+  };
+  const fs::path link = OnC("C:\\windows\\desktop\\Vellmar2.lnk");
+  for (const Case& c : cases) {
+    for (bool silent : {false, true}) {
+      SCOPED_TRACE(std::string(c.line2) + " " + (c.dir ? c.dir : "-") + (silent ? " silent" : ""));
+      scripted::Reset();
+      for (const char* dir : {"C:\\Vellmar2", "C:\\Other"}) fs::remove_all(OnC(dir));
+      fs::remove_all(root_ / "registry");
+      fs::remove(link);
+      fs::remove(OnC("C:\\windows\\desktop\\Dorvel2.lnk"));
+      fs::remove(Sys("dll1.dll"));
+      WriteSetupInf({"Title", c.line2, "dll1.dll"});
+      if (silent) {
+        EXPECT_EQ(Run(std::string("/VERYSILENT") + (c.dir ? std::string(" /DIR=") + c.dir : "")),
+                  0);
+      } else {
+        session_ = {};
+        if (c.dir) session_.dest = c.dir;
+        auto form = OpenDirectoriesForm(session_);
+        EXPECT_TRUE(InstallConfirmed(*form));
+      }
+      EXPECT_EQ(fs::exists(link), c.placed);
+    }
+  }
 }
 
 TEST_F(Unattended, ExitCodes) {
@@ -178,6 +210,51 @@ TEST_F(Unattended, InteractiveRunsThatInstallNothingEndWithExitCodeTwo) {
   ASSERT_TRUE(setup);
   EXPECT_TRUE(scripted::RunUntilQuit([&] { scripted::Click(*setup, "Command2"); }));  // Cancel
   EXPECT_EQ(scripted::QuitExitCode(), 2);
+}
+
+// Started by its full path from another folder, as deployment tools start it, setup finds
+// its media beside itself, and the archive runs there.
+TEST_F(Unattended, TheMediaIsTheFolderThatHoldsSetup) {
+  fs::create_directories(OnC("C:\\Media"));
+  for (const auto& e : fs::directory_iterator(media_))
+    fs::copy(e.path(), OnC("C:\\Media") / e.path().filename());
+  fs::remove(media_ / "setup.inf");  // nothing is read from the current folder
+  fs::current_path(OnC("C:\\Temp"));
+  EXPECT_EQ(startup::Main("C:\\Media\\setup.exe /VERYSILENT /LOG=C:\\Temp\\setup.log",
+                          "C:\\Media\\setup.exe"),
+            0);
+  EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
+  EXPECT_EQ(Slurp(OnC("C:\\Media\\zip.args")), "zip C:\\Vellmar2\\ -directories -overwrite");
+  EXPECT_THAT(Log(), HasSubstr("media folder: " + OnC("C:\\Media").string()));
+}
+
+// With windows, words setup does not know are only logged; the usage of a silent run goes
+// to its log, never into a box.
+TEST_F(Unattended, StrayWordsAndHelpNeverStopARun) {
+  EXPECT_EQ(startup::Main("C:\\My Media\\setup.exe /LOG=C:\\Temp\\setup.log", Program()), 2);
+  EXPECT_TRUE(scripted::Messages().empty());
+  EXPECT_TRUE(scripted::Find("setup"));
+  EXPECT_THAT(Log(), HasSubstr("Unknown argument: Media\\setup.exe (ignored)"));
+  scripted::Reset();
+  EXPECT_EQ(Run("/VERYSILENT /?"), 0);
+  EXPECT_TRUE(scripted::Messages().empty());
+  EXPECT_THAT(Log(), HasSubstr("3010\tinstalled; a restart"));
+  EXPECT_TRUE(NothingInstalled());
+}
+
+// The folders of the command line stand in the form's fields as if typed: another folder is
+// an edit, so no shortcuts go to the desktop for it.
+TEST_F(Unattended, FoldersOfTheCommandLineFillTheForm) {
+  session_.dest = "C:\\Other\\";
+  session_.sysdir = "C:\\Windows\\System32\\";
+  fs::create_directories(OnC("C:\\Windows\\System32"));
+  auto form = OpenDirectoriesForm(session_);
+  EXPECT_EQ(form->Text("dest"), "C:\\Other\\");
+  EXPECT_EQ(form->Text("sysdir"), "C:\\Windows\\System32\\");
+  EXPECT_EQ(state_.InstallDirEdited, 1);
+  EXPECT_TRUE(InstallConfirmed(*form));
+  EXPECT_TRUE(fs::exists(OnC("C:\\Windows\\System32\\dll1.dll")));
+  EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace windows {
 namespace {
 
 using MODULE11::messages::kDefaultSystemDir;
+using MODULE11::messages::kDesignInstallDir;
 constexpr const char* kCancelPrompt =
     "Installation is not complete! Are you sure you want to cancel?";
 constexpr const char* kCancelCaption = "Cancel";
@@ -62,7 +63,7 @@ ui::FormDef MakeDef() {
                 TextBox("sysdir", kDefaultSystemDir, 208, 88, 177, 19),
                 Button("Command4", "Browse", 384, 88, 57, 17),
                 destLabel,
-                TextBox("dest", "C:\\Vellmar2\\", 208, 128, 177, 19),
+                TextBox("dest", kDesignInstallDir, 208, 128, 177, 19),
                 Button("Command5", "Browse", 384, 128, 57, 17),
                 note,
                 Button("Command1", "Install!", 56, 216, 145, 25),
@@ -77,9 +78,12 @@ void SetDest(ui::Form& f, const std::string& text) {
   f.SetText("dest", text);
 }
 
-void Form_Load(ui::Form& f, const MODULE11::InstallState& state) {
+void Form_Load(ui::Form& f, const Session& session) {
   f.BringToFront();
-  SetDest(f, state.DefaultInstallDir);  // an edit already when it is not the design text
+  SetDest(f, session.state.DefaultInstallDir);  // an edit already when it is not the design text
+  // Folders from the command line, as if typed: a dest other than the default is an edit.
+  if (session.dest) SetDest(f, *session.dest);
+  if (session.sysdir) f.SetText("sysdir", *session.sysdir);
 }
 
 void dest_Change(MODULE11::InstallState& state) {
@@ -144,7 +148,7 @@ const ui::FormDef& SetupInfoForm() {
 void OpenSetupForm(Session& session) {
   ui::Open(SetupInfoForm(), [&session](ui::Form& f) {
     MODULE11::InstallState& state = session.state;
-    f.OnLoad([&f, &state] { Form_Load(f, state); });
+    f.OnLoad([&f, &session] { Form_Load(f, session); });
     f.OnChange("dest", [&state] { dest_Change(state); });
     f.OnClick("Command1", [&f, &session] { Command1_Click(f, session); });
     f.OnClick("Command2", [] { Command2_Click(); });

@@ -255,6 +255,12 @@ std::string CurrentFolder() {
   return buf;
 }
 
+err::Code SetCurrentFolder(const std::string& path) {
+  std::string p;
+  if (err::Code code = posix::MapPath(path, p)) return code;
+  return chdir(p.c_str()) == 0 ? err::kOk : OpenCode(errno);
+}
+
 Facts Examine(const std::string& path) {
   Facts f;
   std::string p;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -149,6 +150,11 @@ std::string SystemDescription() {
   utsname u{};
   if (uname(&u) != 0) return "POSIX (version unknown)";
   return std::string(u.sysname) + " " + u.release;
+}
+
+void WriteStandardOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace process

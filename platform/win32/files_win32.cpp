@@ -112,6 +112,11 @@ std::string CurrentFolder() {
   return win32::Utf8(path);
 }
 
+err::Code SetCurrentFolder(const std::string& path) {
+  if (SetCurrentDirectoryW(win32::Wide(path).c_str())) return err::kOk;
+  return win32::OpenCode(GetLastError());
+}
+
 Facts Examine(const std::string& path) {
   Facts f;
   WIN32_FILE_ATTRIBUTE_DATA data;

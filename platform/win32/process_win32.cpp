@@ -93,4 +93,11 @@ std::string SystemDescription() {
   return text;
 }
 
+void WriteStandardOutput(std::string_view text) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 }  // namespace process
