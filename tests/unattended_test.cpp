@@ -86,6 +86,8 @@ TEST_F(Unattended, ShortcutsOnlyForTheDefaultDirectory) {
   EXPECT_EQ(Run("/SILENT /DIR=C:\\Other"), 0);
   EXPECT_TRUE(fs::is_directory(OnC("C:\\Other")));
   EXPECT_FALSE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
+  // Removed from there first: an installed product moves to another folder only so.
+  ASSERT_EQ(startup::Main("C:\\Other\\uninstall.exe /VERYSILENT", "C:\\Other\\uninstall.exe"), 0);
   EXPECT_EQ(Run("/SILENT \"/DIR= c:\\vellmar2\""), 0);  // the default, however written
   EXPECT_TRUE(fs::exists(OnC("C:\\windows\\desktop\\Vellmar2.lnk")));
 }
