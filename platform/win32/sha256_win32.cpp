@@ -1,6 +1,7 @@
 // BCrypt's hash objects (Vista and later); BCryptHash alone would need Windows 10.
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types windows.h brings.
+#include <bcrypt.h>
 
 #include <cstdio>
 #include <vector>
