@@ -53,8 +53,10 @@ void CopyWithPrompt(InstallState& state, const std::string& source, const std::s
                     Prompts& prompts, Report& report) {
   log::Line("file " + source + " -> " + target);
   if (ProbeFile(target) == 0) {
-    log::Line("  not present");
-    Copy(source, target, false, report);
+    // One that cannot be read is there all the same, and so not setup's to remove later.
+    const bool present = files::Examine(target).exists;
+    log::Line(present ? "  present, not readable" : "  not present");
+    Copy(source, target, present, report);
     return;
   }
   if (state.AnswerYesToAll == 1) {
@@ -88,12 +90,29 @@ void CopySystemFiles(InstallState& state, Prompts& prompts, Report& report) {
   }
 }
 
+namespace {
+
+// The all-users desktop with its trailing backslash; empty when there is none.
+std::string AllUsersDesktopFolder() {
+  std::string desktop = files::AllUsersDesktop();
+  if (!desktop.empty() && desktop.back() != '\\') desktop += '\\';
+  return desktop;
+}
+
+}  // namespace
+
 std::string DesktopFolder() {
   if (files::Examine(kClassicDesktop).folder) return kClassicDesktop;
-  std::string desktop = files::AllUsersDesktop();
-  if (desktop.empty()) return kClassicDesktop;  // its copies then fail and are reported
-  if (desktop.back() != '\\') desktop += '\\';
-  return desktop;
+  const std::string desktop = AllUsersDesktopFolder();
+  return desktop.empty() ? kClassicDesktop : desktop;  // its copies then fail and are reported
+}
+
+bool IsShortcutPath(const std::string& path) {
+  const std::string folded = winnames::Folded(path);
+  for (const std::string& desktop : {std::string(kClassicDesktop), AllUsersDesktopFolder()})
+    for (const medianames::Shortcut& s : kShortcuts)
+      if (!desktop.empty() && folded == winnames::Folded(desktop + s.name)) return true;
+  return false;
 }
 
 void PlaceShortcuts(InstallState& state, Prompts& prompts, Report& report) {

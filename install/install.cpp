@@ -22,6 +22,9 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
 
   if (!prompts.ConfirmDirectories(messages::Confirmation(state.SystemDir, state.InstallDir)))
     return {Ending::NotConfirmed, {}, {}};
+  // Another folder would leave the first install's files without their record.
+  if (std::string why = uninstall::RefusedFolder(state); !why.empty())
+    return {Ending::FolderRefused, {}, std::move(why)};
   std::string refused;
   const err::Code created = CreateInstallDir(state.InstallDir, refused);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};

@@ -72,6 +72,9 @@ void CopySystemFiles(InstallState& state, Prompts& prompts, Report& report);
 // The classic desktop folder where it exists, as on the Windows this installer was first made
 // for; else the all-users desktop of today's Windows. Ends with a backslash.
 std::string DesktopFolder();
+// A path PlaceShortcuts may have written: one of the two shortcut names, in the classic or the
+// all-users desktop folder.
+bool IsShortcutPath(const std::string& path);
 void PlaceShortcuts(InstallState& state, Prompts& prompts, Report& report);
 // "zip " + installDir + " -directories -overwrite"
 std::string ArchiveCommandLine(const std::string& installDir);

@@ -17,9 +17,10 @@ InstallRecord Sample() {
   r.key = "Vellmar Development System 2.0";
   r.installDir = "C:\\Vellmar2\\";
   r.createdInstallDir = true;
+  r.systemDirs = {"C:\\Windows\\System\\"};
   r.switches = {"/VERYSILENT /LOG"};
-  r.systemFiles = {{"C:\\Windows\\System\\velrt20.dll", false},
-                   {"C:\\Windows\\System\\shared.dll", true}};
+  r.systemFiles = {{"C:\\Windows\\System\\velrt20.dll", false, false, true, 5120, 0x12345678},
+                   {"C:\\Windows\\System\\shared.dll", true, true, true, 0, 0}};
   r.shortcuts = {{"C:\\users\\Public\\Desktop\\Vellmar2.lnk", 412, 0xdeadbeef}};
   r.productFolders = {"bin", "doc"};
   r.productFiles = {{"bin\\vellmar.exe", 16384, "2026-12-13 03:30:10"},
@@ -33,6 +34,22 @@ TEST(Record, WrittenAndReadBack) {
   const auto back = uninstall::ReadRecord(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, Sample());
+}
+
+TEST(Record, SystemLinesOfEarlierRecordsStillRead) {
+  InstallRecord r = Sample();
+  r.systemDirs.clear();
+  r.systemFiles = {};
+  std::string text = uninstall::WriteRecord(r);
+  text.insert(text.find("shortcut"),
+              "system\tC:\\W\\a.dll\treplaced\r\nsystem\tC:\\W\\b.dll\tcreated\r\n");
+  const std::string body = text.substr(0, text.find("check"));
+  char sum[16];
+  std::snprintf(sum, sizeof sum, "%08x", uninstall::Crc32(body));
+  const auto back = uninstall::ReadRecord(body + "check\t" + sum + "\r\n");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->systemFiles, (std::vector<InstallRecord::SystemFile>{{"C:\\W\\a.dll", true},
+                                                                       {"C:\\W\\b.dll", false}}));
 }
 
 TEST(Record, DamagedOrForeignTextIsRefused) {

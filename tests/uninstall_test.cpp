@@ -3,13 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "install/log.h"
-#include "install/module11.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
-#include "startup/startup.h"
-#include "tests/fixture.h"
+#include "tests/uninstall_fixture.h"
+#include "zipfile/test_zip_writer.h"
 #include "uninstall/record.h"
 #include "zipfile/test_zip_writer.h"
 
@@ -17,48 +15,6 @@ namespace testing_support {
 namespace {
 
 using ::testing::HasSubstr;
-
-constexpr const char* kKey = "Vellmar Development System, Version 2.0";
-constexpr const char* kUninstaller = "C:\\Vellmar2\\uninstall.exe";
-
-class Uninstall : public Machine {
- protected:
-  void SetUp() override {
-    Machine::SetUp();
-    WriteSampleMedia({"dll1.dll", "dll2.dll"});
-    WriteSetupInf({kKey, "C:\\Vellmar2\\", "dll1.dll", "dll2.dll"});
-    WriteMedia("setup.exe", "the installer");
-  }
-  void TearDown() override {
-    MODULE11::log::Close();
-    Machine::TearDown();
-  }
-  int Install(const std::string& switches = "/VERYSILENT") {
-    return startup::Main("setup.exe " + switches, "setup.exe");
-  }
-  int Remove(const std::string& switches = "/VERYSILENT") {
-    return startup::Main(std::string(kUninstaller) + " " + switches, kUninstaller);
-  }
-  // The product as the archive would lay it out, added to the record as ListProduct would.
-  void AddProduct(const std::vector<std::pair<std::string, std::string>>& files) {
-    std::string text;
-    ASSERT_EQ(files::ReadWhole("C:\\Vellmar2\\install-record.txt", text), err::kOk);
-    auto record = uninstall::ReadRecord(text);
-    ASSERT_TRUE(record);
-    for (const auto& [path, bytes] : files) {
-      const std::string windowsPath = "C:\\Vellmar2\\" + path;
-      fs::create_directories(OnC(windowsPath).parent_path());
-      Spit(OnC(windowsPath), bytes);
-      record->productFiles.push_back(
-          {path, bytes.size(), "utc:" + std::to_string(files::Examine(windowsPath).modified)});
-      record->productFolders.push_back(path.substr(0, path.find('\\')));
-    }
-    ASSERT_EQ(
-        files::WriteWhole("C:\\Vellmar2\\install-record.txt", uninstall::WriteRecord(*record)),
-        err::kOk);
-  }
-  fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
-};
 
 TEST_F(Uninstall, TheInstallRegistersTheProduct) {
   ASSERT_EQ(Install(), 0);

@@ -108,9 +108,15 @@ std::string WriteRecord(const InstallRecord& r) {
   Line(out, {"publisher", r.publisher});
   Line(out, {"key", r.key});
   Line(out, {"folder", r.installDir, r.createdInstallDir ? "created" : "existed"});
+  for (const std::string& d : r.systemDirs) Line(out, {"system-folder", d});
   for (const std::string& s : r.switches) Line(out, {"switches", s});
-  for (const auto& f : r.systemFiles)
-    Line(out, {"system", f.path, f.existedBefore ? "replaced" : "created"});
+  for (const auto& f : r.systemFiles) {
+    const char* before = f.shared ? "shared" : f.existedBefore ? "existed" : "created";
+    if (f.checked)
+      Line(out, {"system", f.path, before, std::to_string(f.size), Hex(f.crc)});
+    else
+      Line(out, {"system", f.path, before});
+  }
   for (const auto& s : r.shortcuts)
     Line(out, {"shortcut", s.path, std::to_string(s.size), Hex(s.crc)});
   for (const std::string& d : r.productFolders) Line(out, {"product-folder", d});
@@ -154,10 +160,23 @@ std::optional<InstallRecord> ReadRecord(std::string_view text) {
       r.installDir = f[1];
       r.createdInstallDir = f[2] == "created";
       sawFolder = true;
+    } else if (kind == "system-folder" && fields(2)) {
+      r.systemDirs.push_back(f[1]);
     } else if (kind == "switches" && fields(2)) {
       r.switches.push_back(f[1]);
-    } else if (kind == "system" && fields(3) && (f[2] == "created" || f[2] == "replaced")) {
-      r.systemFiles.push_back({f[1], f[2] == "replaced"});
+    } else if (kind == "system" && (fields(3) || fields(5)) &&
+               (f[2] == "created" || f[2] == "existed" || f[2] == "replaced" || f[2] == "shared")) {
+      // "replaced" is what "existed" was called before files kept as found were recorded.
+      InstallRecord::SystemFile file{f[1], f[2] != "created", f[2] == "shared"};
+      if (fields(5)) {
+        auto size = Number(f[3]);
+        auto crc = Number(f[4], 16);
+        if (!size || !crc || f[4].size() != 8) return std::nullopt;
+        file.checked = true;
+        file.size = *size;
+        file.crc = static_cast<std::uint32_t>(*crc);
+      }
+      r.systemFiles.push_back(file);
     } else if (kind == "shortcut" && fields(4)) {
       auto size = Number(f[2]);
       auto crc = Number(f[3], 16);
@@ -182,11 +201,16 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
   m.createdInstallDir = older.createdInstallDir || newer.createdInstallDir;
   m.switches = older.switches;
   m.switches.insert(m.switches.end(), newer.switches.begin(), newer.switches.end());
+  for (const std::string& d : older.systemDirs)
+    if (std::find(m.systemDirs.begin(), m.systemDirs.end(), d) == m.systemDirs.end())
+      m.systemDirs.push_back(d);
   // A system file the first install created is still setup's own after the second replaced it.
   for (auto& f : m.systemFiles) {
     auto it = std::find_if(older.systemFiles.begin(), older.systemFiles.end(),
                            [&](const auto& o) { return o.path == f.path; });
-    if (it != older.systemFiles.end()) f.existedBefore = it->existedBefore;
+    if (it == older.systemFiles.end()) continue;
+    f.existedBefore = it->existedBefore;
+    f.shared = it->shared;
   }
   for (const auto& o : older.systemFiles)
     if (std::none_of(m.systemFiles.begin(), m.systemFiles.end(),

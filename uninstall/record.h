@@ -13,7 +13,15 @@ namespace uninstall {
 struct InstallRecord {
   struct SystemFile {
     std::string path;
-    bool existedBefore = false;  // then it is never removed
+    // There before the install: never removed, unless another install had placed it and
+    // counted it as shared (then it goes when the last one that shares it is removed).
+    bool existedBefore = false;
+    bool shared = false;
+    // As the install left it: a file changed since then is left alone. Records written before
+    // these were kept lack them (checked false).
+    bool checked = false;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
     bool operator==(const SystemFile&) const = default;
   };
   struct Shortcut {
@@ -36,7 +44,8 @@ struct InstallRecord {
   std::string key;         // the name of its entry under ...\Uninstall
   std::string installDir;  // ends with '\'
   bool createdInstallDir = false;
-  std::vector<std::string> switches;  // of each install, in order
+  std::vector<std::string> systemDirs;  // each ends with '\'; every system file lies in one
+  std::vector<std::string> switches;    // of each install, in order
   std::vector<SystemFile> systemFiles;
   std::vector<Shortcut> shortcuts;
   std::vector<ProductFile> productFiles;

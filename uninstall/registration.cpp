@@ -2,12 +2,16 @@
 
 #include <cctype>
 #include <ctime>
+#include <optional>
 
 #include "install/log.h"
 #include "install/module11.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/sha256.h"
 #include "uninstall/product_list.h"
+#include "uninstall/shared_files.h"
+#include "uninstall/trust.h"
 
 namespace uninstall {
 
@@ -66,6 +70,35 @@ ProductInfo ReadProductInfo(const std::string& titleLine) {
   return info;
 }
 
+namespace {
+
+// The product's earlier record, when it is one setup sealed for this product in this folder;
+// anything else is no record of this install's to build on.
+std::optional<InstallRecord> TrustedEarlier(const std::string& recordPath,
+                                            const InstallRecord& record) {
+  std::string text;
+  if (files::ReadWhole(recordPath, text) != err::kOk) return std::nullopt;
+  std::optional<InstallRecord> older = ReadRecord(text);
+  std::string why = "it is damaged";
+  if (older && older->key != record.key)
+    why = "it is the record of " + older->key;
+  else if (older)
+    why = Distrust(*older, text, record.installDir);
+  if (older && why.empty()) return older;
+  log::Line("the earlier record is not built on (" + why + "); a new one starts");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string RefusedFolder(const InstallState& state) {
+  const std::string location =
+      registry::UninstallValue(ReadProductInfo(state.TitleLine).key, kLocationValue);
+  if (location.empty() || FoldersMatch(location, state.InstallDir)) return {};
+  return state.InstallDir + " cannot be used: " + state.TitleLine + " is installed in " + location +
+         " already (remove it first, or install it into that folder).";
+}
+
 void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,
               Report& report) {
   if (run.program.empty()) return;
@@ -77,29 +110,25 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
   record.key = product.key;
   record.installDir = state.InstallDir;
   record.createdInstallDir = createdInstallDir;
+  record.systemDirs.push_back(state.SystemDir);
   record.switches.push_back(run.switches);
-  std::uint64_t bytes = 0;
+  std::uint64_t bytes = ListSystemFiles(state, report, record);
   for (const Placed& p : report.placed) {
-    if (!p.shortcut) {
-      record.systemFiles.push_back({p.target, p.existedBefore});
-      bytes += files::Examine(p.source).size;
-      continue;
-    }
     std::string link;
-    if (files::ReadWhole(p.source, link) == err::kOk)
+    if (p.shortcut && files::ReadWhole(p.source, link) == err::kOk)
       record.shortcuts.push_back({p.target, link.size(), Crc32(link)});
   }
   ListProduct(medianames::kArchiveFile, record);
   for (const auto& f : record.productFiles) bytes += f.size;
 
   const std::string recordPath = state.InstallDir + kRecordName;
-  std::string earlier;
-  if (files::ReadWhole(recordPath, earlier) == err::kOk) {
-    if (auto older = ReadRecord(earlier)) record = MergeRecords(*older, record);
-  }
+  const std::optional<InstallRecord> older = TrustedEarlier(recordPath, record);
+  CountShared(record, older ? &*older : nullptr);
+  if (older) record = MergeRecords(*older, record);
   const std::string uninstaller = state.InstallDir + kUninstallerName;
   log::Line("record: " + recordPath);
-  if (files::WriteWhole(recordPath, WriteRecord(record)) != err::kOk) {
+  const std::string text = WriteRecord(record);
+  if (files::WriteWhole(recordPath, text) != err::kOk) {
     report.failedSteps.push_back("Could not write " + recordPath + ".");
     return;  // without a record the uninstaller could remove nothing
   }
@@ -112,13 +141,15 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
       {"DisplayName", record.product},
       {"DisplayVersion", record.version},
       {"Publisher", record.publisher},
-      {"InstallLocation", record.installDir},
+      {kLocationValue, record.installDir},
       {"UninstallString", Quoted(uninstaller) + " /UNINSTALL"},
       {"QuietUninstallString", Quoted(uninstaller) + " /UNINSTALL /VERYSILENT"},
       {"EstimatedSize", "", true, static_cast<std::uint32_t>((bytes + 1023) / 1024)},
       {"NoModify", "", true, 1},
       {"NoRepair", "", true, 1},
       {"InstallDate", Today()},
+      // The record lies where a standard user can write; the entry only administrators can.
+      {kSealValue, sha256::Hex(text)},
   };
   log::Line("entry in the list of installed programs: " + record.key);
   if (registry::WriteUninstallEntry(record.key, values) != err::kOk)

@@ -19,8 +19,13 @@ struct ProductInfo {
 };
 ProductInfo ReadProductInfo(const std::string& titleLine);
 
-// Writes the record (merged with one already there), the uninstaller and the entry; each
-// failure is a failed step in the report.
+// Why the product may not be installed into state.InstallDir: its entry names another folder,
+// where an earlier install still is. Empty when it may.
+std::string RefusedFolder(const MODULE11::InstallState& state);
+
+// Writes the record (merged with the product's earlier one when that is sealed and names this
+// folder), counts the shared system files, copies the uninstaller and writes the entry with
+// the record's seal; each failure is a failed step in the report.
 void Register(const MODULE11::InstallState& state, const MODULE11::RunInfo& run,
               bool createdInstallDir, MODULE11::Report& report);
 

@@ -9,9 +9,12 @@
 #include "install/messages.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "platform/sha256.h"
 #include "platform/winnames.h"
 #include "uninstall/record.h"
 #include "uninstall/registration.h"
+#include "uninstall/shared_files.h"
+#include "uninstall/trust.h"
 
 namespace uninstall {
 
@@ -51,7 +54,9 @@ struct Removal {
   std::vector<std::string> atRestart;  // paths
   bool userItemsLeft = false;
 
-  void Remove(const std::string& path) {
+  // False when the file stays: neither removed nor deleted at the next restart. A file the
+  // uninstaller has no right to delete is refused, not in use.
+  bool Remove(const std::string& path) {
     const err::Code code = files::RemoveFile(path);
     if (code == err::kOk || code == err::kFileNotFound) {
       log::Line("removed " + path);
@@ -61,7 +66,9 @@ struct Removal {
     } else {
       log::Line("could not remove " + path + " (code " + std::to_string(code) + ")");
       Leave(path, "could not be removed", true);
+      return false;
     }
+    return true;
   }
   void Leave(const std::string& path, const std::string& why, bool byUser) {
     log::Line("left " + path + " (" + why + ")");
@@ -69,6 +76,37 @@ struct Removal {
     userItemsLeft = userItemsLeft || byUser;
   }
 };
+
+// Goes when no other program counts on it any more, setup put it there (or another install
+// that counted it) and it is as the install left it. What stays of setup's own goes into
+// `remains`, counted again.
+void RemoveSystemFile(const InstallRecord::SystemFile& f, Removal& done, InstallRecord& remains) {
+  const std::uint32_t users = Uncount(f.path);
+  if (f.existedBefore && !f.shared)
+    return done.Leave(f.path, "it was there before the install", false);
+  if (users > 0) return done.Leave(f.path, "other programs still use it", false);
+  if (!files::Examine(f.path).exists) return;
+  std::uint64_t size = 0;
+  std::uint32_t crc = 0;
+  if (!f.checked || !FileCheck(f.path, size, crc) || size != f.size || crc != f.crc)
+    return done.Leave(f.path, "changed since the install", true);
+  if (done.Remove(f.path)) return;
+  (void)registry::SetSharedCount(f.path, 1);
+  remains.systemFiles.push_back(f);
+}
+
+// Setup's own files stay: so do the record, rewritten to list them and sealed again, the
+// uninstaller and the entry, so that the uninstall can be run again.
+void KeepForAnotherRun(InstallRecord remains, const std::string& recordPath) {
+  std::vector<std::string> folders;
+  for (const std::string& d : remains.productFolders)
+    if (files::Examine(remains.installDir + d).folder) folders.push_back(d);
+  remains.productFolders = folders;
+  const std::string text = WriteRecord(remains);
+  if (files::WriteWhole(recordPath, text) != err::kOk ||
+      registry::WriteUninstallEntry(remains.key, {{kSealValue, sha256::Hex(text)}}) != err::kOk)
+    log::Line("could not rewrite the record " + recordPath);
+}
 
 }  // namespace
 
@@ -85,37 +123,40 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     return kExitCannotStart;
   }
   const InstallRecord& r = *read;
+  if (const std::string why = Distrust(r, text, folder); !why.empty()) {
+    log::Line("install record refused: " + why);
+    ask.Tell("The install record " + recordPath + " cannot be trusted: " + why +
+             ". Nothing was removed.");
+    return kExitCannotStart;
+  }
   log::Line("uninstalling " + r.product + " from " + r.installDir);
   if (!ask.Confirm("Remove " + r.product + " and everything setup installed with it?"))
     return kExitCancelled;
 
   Removal done;
+  InstallRecord remains = r;
+  remains.systemFiles.clear();
+  remains.shortcuts.clear();
+  remains.productFiles.clear();
   std::vector<std::string> recorded;  // folded, relative to the installation directory
   for (const auto& f : r.productFiles) {
     recorded.push_back(winnames::Folded(f.path));
     const std::string path = r.installDir + f.path;
     const files::Facts now = files::Examine(path);
     if (!now.exists) continue;
-    if (now.size == f.size && SameTime(f.modified, now.modified))
-      done.Remove(path);
-    else
+    if (now.size != f.size || !SameTime(f.modified, now.modified))
       done.Leave(path, "changed since the install", true);
+    else if (!done.Remove(path))
+      remains.productFiles.push_back(f);
   }
   for (const auto& s : r.shortcuts) {
     if (!files::Examine(s.path).exists) continue;
-    if (Unchanged(s.path, s.size, s.crc))
-      done.Remove(s.path);
-    else
+    if (!Unchanged(s.path, s.size, s.crc))
       done.Leave(s.path, "changed since the install", true);
+    else if (!done.Remove(s.path))
+      remains.shortcuts.push_back(s);
   }
-  for (const auto& f : r.systemFiles) {
-    if (f.existedBefore)
-      done.Leave(f.path, "it was there before the install", false);
-    else
-      done.Remove(f.path);
-  }
-  const bool runningFromHere =
-      winnames::Folded(program) == winnames::Folded(r.installDir + kUninstallerName);
+  for (const auto& f : r.systemFiles) RemoveSystemFile(f, done, remains);
   for (const std::string& rel : files::FilesBelow(r.installDir)) {
     const std::string lower = winnames::Folded(rel);
     if (lower == kRecordName || lower == kUninstallerName ||
@@ -123,28 +164,42 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
       continue;
     done.Leave(r.installDir + rel, "not placed by setup", true);
   }
-  done.Remove(recordPath);
-  if (runningFromHere) {
-    // It cannot delete its own running file: that leaves the folder now and goes at restart.
-    if (files::RemoveRunningProgram(program) == err::kRemovedAtRestart)
-      done.atRestart.push_back(program);
+  const bool ownFilesLeft =
+      !remains.productFiles.empty() || !remains.shortcuts.empty() || !remains.systemFiles.empty();
+  const bool runningFromHere =
+      winnames::Folded(program) == winnames::Folded(r.installDir + kUninstallerName);
+  if (ownFilesLeft) {
+    KeepForAnotherRun(remains, recordPath);
   } else {
-    done.Remove(r.installDir + kUninstallerName);
+    done.Remove(recordPath);
+    if (runningFromHere) {
+      // It cannot delete its own running file: that leaves the folder now and goes at restart.
+      if (files::RemoveRunningProgram(program) == err::kRemovedAtRestart)
+        done.atRestart.push_back(program);
+    } else {
+      done.Remove(r.installDir + kUninstallerName);
+    }
   }
   std::vector<std::string> folders = r.productFolders;
   std::sort(folders.rbegin(), folders.rend());  // children before their parents
   for (const std::string& d : folders) (void)files::RemoveFolder(r.installDir + d);
-  if (r.createdInstallDir) (void)files::RemoveFolder(r.installDir);
-  if (registry::DeleteUninstallEntry(r.key) == err::kOk) log::Line("entry removed: " + r.key);
+  if (!ownFilesLeft && r.createdInstallDir) (void)files::RemoveFolder(r.installDir);
+  if (!ownFilesLeft && registry::DeleteUninstallEntry(r.key) == err::kOk)
+    log::Line("entry removed: " + r.key);
 
   std::string report = r.product + " was removed.";
-  if (!done.left.empty()) {
+  if (ownFilesLeft)
+    report = r.product +
+             " was not removed completely. Its install record, the uninstaller and "
+             "its entry in the list of installed programs stay, so that it can be removed "
+             "again. Left:";
+  else if (!done.left.empty())
     report = r.product + " was removed, except:";
-    for (const std::string& item : done.left) report += messages::kLineBreak + item;
-  }
+  for (const std::string& item : done.left) report += messages::kLineBreak + item;
   for (const std::string& path : done.atRestart)
     report += messages::kLineBreak + path + " will be deleted when Windows restarts.";
   ask.Tell(report);
+  if (ownFilesLeft) return kExitIncomplete;
   if (!done.atRestart.empty()) return kExitRestartNeeded;
   return done.userItemsLeft ? kExitIncomplete : kExitInstalled;
 }

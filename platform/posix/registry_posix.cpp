@@ -6,6 +6,7 @@
 
 #include "platform/posix/pathmap.h"
 #include "platform/registry.h"
+#include "platform/winnames.h"
 
 namespace registry {
 
@@ -24,6 +25,23 @@ std::map<std::string, std::string> ReadEntry(const std::string& key) {
     if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return values;
+}
+
+// The shared files' counts, "path=count" lines; value names match in any case.
+std::filesystem::path SharedFile() {
+  return std::filesystem::path(files::posix::DriveRoot()) / "registry" / "SharedDLLs.txt";
+}
+
+std::map<std::string, std::uint32_t> ReadShared() {
+  std::map<std::string, std::uint32_t> counts;
+  std::ifstream in(SharedFile());
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t eq = line.rfind('=');
+    if (eq != std::string::npos)
+      counts[winnames::Folded(line.substr(0, eq))] =
+          static_cast<std::uint32_t>(std::stoul(line.substr(eq + 1)));
+  }
+  return counts;
 }
 
 }  // namespace
@@ -48,6 +66,26 @@ std::string UninstallValue(const std::string& key, const std::string& name) {
   const auto entry = ReadEntry(key);
   auto it = entry.find(name);
   return it == entry.end() ? "" : it->second;
+}
+
+std::optional<std::uint32_t> SharedCount(const std::string& path) {
+  const auto counts = ReadShared();
+  auto it = counts.find(winnames::Folded(path));
+  if (it == counts.end()) return std::nullopt;
+  return it->second;
+}
+
+err::Code SetSharedCount(const std::string& path, std::uint32_t count) {
+  auto counts = ReadShared();
+  if (count == 0)
+    counts.erase(winnames::Folded(path));
+  else
+    counts[winnames::Folded(path)] = count;
+  std::error_code ec;
+  std::filesystem::create_directories(SharedFile().parent_path(), ec);
+  std::ofstream out(SharedFile(), std::ios::trunc);
+  for (const auto& [name, n] : counts) out << name << '=' << n << '\n';
+  return out.good() ? err::kOk : err::kDeviceIO;
 }
 
 }  // namespace registry
