@@ -7,7 +7,6 @@
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
 #include "tests/uninstall_fixture.h"
-#include "zipfile/test_zip_writer.h"
 #include "uninstall/record.h"
 #include "zipfile/test_zip_writer.h"
 
@@ -72,6 +71,25 @@ TEST_F(Uninstall, OnlyWhatSetupPlacedAndLeftAsItWasGoes) {
   EXPECT_FALSE(fs::exists(OnC("C:\\Vellmar2\\install-record.txt")));
   EXPECT_FALSE(fs::exists(OnC(kUninstaller)));
   EXPECT_EQ(registry::UninstallValue(kKey, "DisplayName"), "");
+}
+
+// A product folder that became a link after the install leads nowhere: what lies behind it
+// stays, even a file of the recorded size and time.
+TEST_F(Uninstall, NothingIsRemovedThroughALink) {
+  ASSERT_EQ(Install(), 0);
+  AddProduct({{"bin\\vellmar.exe", "program"}});
+  const fs::path victim = OnC("C:\\Victim");
+  fs::create_directories(victim);
+  fs::copy_file(OnC("C:\\Vellmar2\\bin\\vellmar.exe"), victim / "vellmar.exe",
+                fs::copy_options::copy_symlinks);
+  fs::last_write_time(victim / "vellmar.exe",
+                      fs::last_write_time(OnC("C:\\Vellmar2\\bin\\vellmar.exe")));
+  fs::remove_all(OnC("C:\\Vellmar2\\bin"));
+  fs::create_directory_symlink(victim, OnC("C:\\Vellmar2") / "bin");
+
+  EXPECT_EQ(Remove(), 4);
+  EXPECT_EQ(Slurp(victim / "vellmar.exe"), "program");
+  EXPECT_TRUE(fs::exists(OnC(kRecord)));  // kept for another run
 }
 
 TEST_F(Uninstall, TwoInstallsAreUndoneByOneUninstall) {

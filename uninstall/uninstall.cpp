@@ -49,15 +49,22 @@ bool Unchanged(const std::string& path, std::uint64_t size, std::uint32_t crc) {
   return files::ReadWhole(path, bytes) == err::kOk && bytes.size() == size && Crc32(bytes) == crc;
 }
 
+// The folder a path lies in, with no trailing backslash: the bound of its removal.
+std::string FolderOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
 struct Removal {
   std::vector<std::string> left;       // "path (why)"
   std::vector<std::string> atRestart;  // paths
   bool userItemsLeft = false;
 
   // False when the file stays: neither removed nor deleted at the next restart. A file the
-  // uninstaller has no right to delete is refused, not in use.
-  bool Remove(const std::string& path) {
-    const err::Code code = files::RemoveFile(path);
+  // uninstaller has no right to delete is refused, not in use; nothing outside `bound` (the
+  // folder setup placed it in) is reached, whatever links lie on the way.
+  bool Remove(const std::string& path, const std::string& bound) {
+    const err::Code code = files::RemoveWithin(path, bound);
     if (code == err::kOk || code == err::kFileNotFound) {
       log::Line("removed " + path);
     } else if (code == err::kRemovedAtRestart) {
@@ -90,7 +97,7 @@ void RemoveSystemFile(const InstallRecord::SystemFile& f, Removal& done, Install
   std::uint32_t crc = 0;
   if (!f.checked || !FileCheck(f.path, size, crc) || size != f.size || crc != f.crc)
     return done.Leave(f.path, "changed since the install", true);
-  if (done.Remove(f.path)) return;
+  if (done.Remove(f.path, FolderOf(f.path))) return;
   (void)registry::SetSharedCount(f.path, 1);
   remains.systemFiles.push_back(f);
 }
@@ -146,14 +153,14 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     if (!now.exists) continue;
     if (now.size != f.size || !SameTime(f.modified, now.modified))
       done.Leave(path, "changed since the install", true);
-    else if (!done.Remove(path))
+    else if (!done.Remove(path, r.installDir))
       remains.productFiles.push_back(f);
   }
   for (const auto& s : r.shortcuts) {
     if (!files::Examine(s.path).exists) continue;
     if (!Unchanged(s.path, s.size, s.crc))
       done.Leave(s.path, "changed since the install", true);
-    else if (!done.Remove(s.path))
+    else if (!done.Remove(s.path, FolderOf(s.path)))
       remains.shortcuts.push_back(s);
   }
   for (const auto& f : r.systemFiles) RemoveSystemFile(f, done, remains);
@@ -171,18 +178,18 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
   if (ownFilesLeft) {
     KeepForAnotherRun(remains, recordPath);
   } else {
-    done.Remove(recordPath);
+    done.Remove(recordPath, r.installDir);
     if (runningFromHere) {
       // It cannot delete its own running file: that leaves the folder now and goes at restart.
       if (files::RemoveRunningProgram(program) == err::kRemovedAtRestart)
         done.atRestart.push_back(program);
     } else {
-      done.Remove(r.installDir + kUninstallerName);
+      done.Remove(r.installDir + kUninstallerName, r.installDir);
     }
   }
   std::vector<std::string> folders = r.productFolders;
   std::sort(folders.rbegin(), folders.rend());  // children before their parents
-  for (const std::string& d : folders) (void)files::RemoveFolder(r.installDir + d);
+  for (const std::string& d : folders) (void)files::RemoveWithin(r.installDir + d, r.installDir);
   if (!ownFilesLeft && r.createdInstallDir) (void)files::RemoveFolder(r.installDir);
   if (!ownFilesLeft && registry::DeleteUninstallEntry(r.key) == err::kOk)
     log::Line("entry removed: " + r.key);
