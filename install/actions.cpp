@@ -28,16 +28,15 @@ void RecordFailedCopy(const std::string& source, const std::string& target, Repo
 
 // `present`: the target was there before, so a copy replaces it.
 void Copy(const std::string& source, const std::string& target, bool present, Report& report) {
-  const err::Code code = files::CopyFile(source, target);
-  if (code == err::kOk || code == err::kReplacedAtRestart)
-    report.placed.push_back({source, target, present});
-  if (code == err::kOk) {
+  err::Effect effect = err::Effect::Now;
+  const err::Code code = files::CopyFile(source, target, &effect);
+  if (code != err::kOk) return RecordFailedCopy(source, target, report, code);
+  report.placed.push_back({source, target, present});
+  if (effect == err::Effect::Now) {
     log::Line(present ? "  replaced" : "  copied");
-  } else if (code == err::kReplacedAtRestart) {
+  } else {
     report.atRestart.push_back(target);
     log::Line("  in use: scheduled to be replaced when Windows restarts");
-  } else {
-    RecordFailedCopy(source, target, report, code);
   }
 }
 

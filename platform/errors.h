@@ -17,10 +17,9 @@ enum Code : int {
   kDeviceIO = 57,            // device input/output error
   kCannotStart = 2001,       // a program could not be started
   kReadOnly = 2002,          // the target is read-only and is not replaced
-  // Not a failure: the new file waits beside the target and replaces it when Windows
-  // restarts (the target is in use until then).
-  kReplacedAtRestart = 3010,
-  // Not a failure either: the file is in use and is deleted when Windows restarts.
-  kRemovedAtRestart = 3011,
 };
+
+// How a change that did not fail took effect: at once, or only when Windows restarts,
+// because another program holds the file until then.
+enum class Effect { Now, AtRestart };
 }  // namespace err

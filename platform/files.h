@@ -68,8 +68,9 @@ std::string DecodeCodePage(std::string_view bytes);
 // Copies source to target, creating or replacing it in one step: on any failure the target
 // keeps its old content (or stays absent) and no temporary file is left behind. A read-only
 // target is refused (kReadOnly). A target that another program holds is replaced if it can
-// be at all; else kReplacedAtRestart: the new file waits beside it until Windows restarts.
-[[nodiscard]] err::Code CopyFile(const std::string& source, const std::string& target);
+// be at all; else the new file waits beside it until Windows restarts (Effect::AtRestart).
+[[nodiscard]] err::Code CopyFile(const std::string& source, const std::string& target,
+                                 err::Effect* effect = nullptr);
 
 // What a path names, for deciding whether a file is still as it was placed.
 struct Facts {
@@ -87,15 +88,16 @@ Facts Examine(const std::string& path);
 [[nodiscard]] err::Code WriteWhole(const std::string& path, std::string_view bytes);
 
 // Removes a file. One another program holds is deleted when Windows restarts
-// (kRemovedAtRestart).
-[[nodiscard]] err::Code RemoveFile(const std::string& path);
+// (Effect::AtRestart).
+[[nodiscard]] err::Code RemoveFile(const std::string& path, err::Effect* effect = nullptr);
 // Removes an empty folder; one with anything in it stays (kPathFileAccess).
 [[nodiscard]] err::Code RemoveFolder(const std::string& path);
 // The files below a folder, as paths relative to it ('\' between folders), sorted.
 std::vector<std::string> FilesBelow(const std::string& folder);
 // Takes the running program's own file out of its folder, so the folder can go; the file
 // itself is deleted when Windows restarts.
-[[nodiscard]] err::Code RemoveRunningProgram(const std::string& path);
+[[nodiscard]] err::Code RemoveRunningProgram(const std::string& path,
+                                             err::Effect* effect = nullptr);
 
 // The desktop folder every user sees (no trailing backslash); empty when there is none.
 std::string AllUsersDesktop();
@@ -135,7 +137,8 @@ namespace files {
 // path is opened as itself, and one whose real place is not below the real place of `bound`
 // (a link on the way, or `bound` itself a link) is refused with kPermissionDenied, as is one
 // this account may not delete. A file another program holds is deleted when Windows restarts
-// (kRemovedAtRestart); a folder with anything in it stays (kPathFileAccess).
-[[nodiscard]] err::Code RemoveWithin(const std::string& path, const std::string& bound);
+// (Effect::AtRestart); a folder with anything in it stays (kPathFileAccess).
+[[nodiscard]] err::Code RemoveWithin(const std::string& path, const std::string& bound,
+                                     err::Effect* effect = nullptr);
 
 }  // namespace files

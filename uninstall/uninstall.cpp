@@ -64,12 +64,13 @@ struct Removal {
   // uninstaller has no right to delete is refused, not in use; nothing outside `bound` (the
   // folder setup placed it in) is reached, whatever links lie on the way.
   bool Remove(const std::string& path, const std::string& bound) {
-    const err::Code code = files::RemoveWithin(path, bound);
-    if (code == err::kOk || code == err::kFileNotFound) {
-      log::Line("removed " + path);
-    } else if (code == err::kRemovedAtRestart) {
+    err::Effect effect = err::Effect::Now;
+    const err::Code code = files::RemoveWithin(path, bound, &effect);
+    if (code == err::kOk && effect == err::Effect::AtRestart) {
       log::Line("in use, deleted when Windows restarts: " + path);
       atRestart.push_back(path);
+    } else if (code == err::kOk || code == err::kFileNotFound) {
+      log::Line("removed " + path);
     } else {
       log::Line("could not remove " + path + " (code " + std::to_string(code) + ")");
       Leave(path, "could not be removed", true);
@@ -181,7 +182,9 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     done.Remove(recordPath, r.installDir);
     if (runningFromHere) {
       // It cannot delete its own running file: that leaves the folder now and goes at restart.
-      if (files::RemoveRunningProgram(program) == err::kRemovedAtRestart)
+      err::Effect effect = err::Effect::Now;
+      if (files::RemoveRunningProgram(program, &effect) == err::kOk &&
+          effect == err::Effect::AtRestart)
         done.atRestart.push_back(program);
     } else {
       done.Remove(r.installDir + kUninstallerName, r.installDir);

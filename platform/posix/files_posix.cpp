@@ -173,7 +173,10 @@ std::string DecodeCodePage(std::string_view bytes) {
   return out;
 }
 
-err::Code CopyFile(const std::string& source, const std::string& target) {
+// POSIX replaces and removes files that a program holds at once: nothing waits for a
+// restart here, so every change takes effect now.
+err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   std::string src, dst;
   if (err::Code code = posix::MapPath(source, src)) return code;
   if (err::Code code = posix::MapPath(target, dst)) return code;
@@ -290,8 +293,8 @@ err::Code WriteWhole(const std::string& path, std::string_view bytes) {
   return code;
 }
 
-// POSIX lets a file that a program holds be removed, so nothing waits for a restart here.
-err::Code RemoveFile(const std::string& path) {
+err::Code RemoveFile(const std::string& path, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   std::string p;
   if (err::Code code = posix::MapPath(path, p)) return code;
   struct stat st;
@@ -323,8 +326,8 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   return out;
 }
 
-err::Code RemoveRunningProgram(const std::string& path) {
-  return RemoveFile(path);
+err::Code RemoveRunningProgram(const std::string& path, err::Effect* effect) {
+  return RemoveFile(path, effect);
 }
 
 std::string AllUsersDesktop() {

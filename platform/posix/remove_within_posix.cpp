@@ -26,7 +26,8 @@ err::Code Code(int e) {
 
 }  // namespace
 
-err::Code RemoveWithin(const std::string& path, const std::string& bound) {
+err::Code RemoveWithin(const std::string& path, const std::string& bound, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;  // nothing waits for a restart here
   std::string p, b;
   if (err::Code code = posix::MapPath(path, p)) return code;
   if (err::Code code = posix::MapPath(bound, b)) return code;

@@ -63,7 +63,8 @@ std::string DecodeCodePage(std::string_view bytes) {
   return win32::Utf8(win32::FromCodePage(bytes, CP_ACP));
 }
 
-err::Code CopyFile(const std::string& source, const std::string& target) {
+err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   const std::wstring src = win32::Wide(source);
   const std::wstring dst = win32::Wide(target);
   if (HasReservedName(dst)) return err::kPathNotFound;
@@ -91,9 +92,12 @@ err::Code CopyFile(const std::string& source, const std::string& target) {
   if (!CloseHandle(out) && code == err::kOk) code = err::kDeviceIO;
   if (code == err::kOk && !MoveInto(tmp, dst)) {
     const DWORD e = GetLastError();
-    code = win32::InUse(e, dst) ? win32::ReplaceInUse(tmp, dst) : OpenCode(e);
+    err::Effect done = err::Effect::Now;
+    code = win32::InUse(e, dst) ? win32::ReplaceInUse(tmp, dst, done) : OpenCode(e);
+    if (effect) *effect = done;
+    if (code == err::kOk && done == err::Effect::AtRestart) return code;  // tmp waits there
   }
-  if (code != err::kOk && code != err::kReplacedAtRestart) DeleteFileW(tmp.c_str());
+  if (code != err::kOk) DeleteFileW(tmp.c_str());
   return code;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/win32/file_handles.h"
+#include "platform/win32/replace_at_restart.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
 #include "platform/winnames.h"
@@ -57,7 +58,8 @@ bool Below(HANDLE h, const std::string& realBound) {
 
 }  // namespace
 
-err::Code RemoveWithin(const std::string& path, const std::string& bound) {
+err::Code RemoveWithin(const std::string& path, const std::string& bound, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   const std::wstring wide = win32::Wide(path);
   if (win32::HasReservedName(wide)) return err::kPathNotFound;
   const std::string realBound = RealBound(bound);
@@ -72,8 +74,7 @@ err::Code RemoveWithin(const std::string& path, const std::string& bound) {
     Handle look(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                             kAsItself, nullptr));
     if (!look.valid() || !Below(look.get(), realBound)) return err::kPermissionDenied;
-    return MoveFileExW(wide.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
-                                                                           : err::kFileInUse;
+    return win32::RemoveAtRestart(wide, effect);
   }
   if (!Below(h.get(), realBound)) return err::kPermissionDenied;
   FILE_DISPOSITION_INFO dispose{TRUE};
@@ -88,8 +89,7 @@ err::Code RemoveWithin(const std::string& path, const std::string& bound) {
   // image, or a mapped file).
   if (e != ERROR_ACCESS_DENIED && e != ERROR_SHARING_VIOLATION && e != ERROR_USER_MAPPED_FILE)
     return win32::OpenCode(e);
-  return MoveFileExW(wide.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
-                                                                         : err::kFileInUse;
+  return win32::RemoveAtRestart(wide, effect);
 }
 
 }  // namespace files

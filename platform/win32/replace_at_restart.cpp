@@ -33,7 +33,8 @@ bool InUse(DWORD e, const std::wstring& target) {
          !(a & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
 }
 
-err::Code ReplaceInUse(const std::wstring& tmp, const std::wstring& dst) {
+err::Code ReplaceInUse(const std::wstring& tmp, const std::wstring& dst, err::Effect& effect) {
+  effect = err::Effect::Now;
   for (int i = 0; i < kInUseRetries; ++i) {
     Sleep(kInUseRetryMs);
     if (MoveInto(tmp, dst)) return err::kOk;
@@ -47,41 +48,49 @@ err::Code ReplaceInUse(const std::wstring& tmp, const std::wstring& dst) {
                    MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING))
     return err::kFileInUse;
   std::wstring aside;
-  if (!MoveAside(dst, aside)) return err::kReplacedAtRestart;
-  if (MoveInto(tmp, dst)) {
-    MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // unmapped by then
-    return err::kOk;
+  if (MoveAside(dst, aside)) {
+    if (MoveInto(tmp, dst)) {
+      MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);  // unmapped by then
+      return err::kOk;
+    }
+    // The old file goes back; the pending rename still brings the new one at restart.
+    MoveFileExW(aside.c_str(), dst.c_str(), MOVEFILE_WRITE_THROUGH);
   }
-  // The old file goes back; the pending rename still brings the new one at restart.
-  MoveFileExW(aside.c_str(), dst.c_str(), MOVEFILE_WRITE_THROUGH);
-  return err::kReplacedAtRestart;
+  effect = err::Effect::AtRestart;
+  return err::kOk;
+}
+
+err::Code RemoveAtRestart(const std::wstring& file, err::Effect* effect) {
+  if (!MoveFileExW(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return err::kFileInUse;
+  if (effect) *effect = err::Effect::AtRestart;
+  return err::kOk;
 }
 
 }  // namespace win32
 
 namespace files {
 
-err::Code RemoveFile(const std::string& path) {
+err::Code RemoveFile(const std::string& path, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   const std::wstring file = win32::Wide(path);
   if (win32::HasReservedName(file)) return err::kPathNotFound;
   if (DeleteFileW(file.c_str())) return err::kOk;
   const DWORD e = GetLastError();
   if (!win32::InUse(e, file)) return win32::OpenCode(e);
-  return MoveFileExW(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
-                                                                         : err::kFileInUse;
+  return win32::RemoveAtRestart(file, effect);
 }
 
 // Windows lets a running program's file be renamed, not deleted: it moves to the temporary
 // folder, to be deleted at the next restart, and its own folder can go at once.
-err::Code RemoveRunningProgram(const std::string& path) {
+err::Code RemoveRunningProgram(const std::string& path, err::Effect* effect) {
+  if (effect) *effect = err::Effect::Now;
   const std::wstring file = win32::Wide(path);
   std::wstring temp = win32::Wide(TempFolder());
   const std::wstring aside = win32::UniqueName(temp + L"\\", L"~uninst");
   if (MoveFileExW(file.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH) &&
       MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
     return err::kOk;
-  return MoveFileExW(file.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? err::kRemovedAtRestart
-                                                                         : err::kFileInUse;
+  return win32::RemoveAtRestart(file, effect);
 }
 
 }  // namespace files

@@ -160,7 +160,9 @@ TEST_F(Files, TargetHeldOpenIsReplacedAtRestart) {
   HANDLE held = CreateFileW(L"sys\\held.dll", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(files::CopyFile("new.bin", "sys\\held.dll"), err::kReplacedAtRestart);
+  err::Effect effect = err::Effect::Now;
+  EXPECT_EQ(files::CopyFile("new.bin", "sys\\held.dll", &effect), err::kOk);
+  EXPECT_EQ(effect, err::Effect::AtRestart);
   CloseHandle(held);
   EXPECT_EQ(Slurp("sys\\held.dll"), "old held");
   const Names names = List("sys");
@@ -184,7 +186,9 @@ TEST_F(Files, RemovalsOfFilesInUseWaitForRestart) {
   HANDLE held = CreateFileW(L"dir\\held.dll", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(files::RemoveFile("dir\\held.dll"), err::kRemovedAtRestart);
+  err::Effect effect = err::Effect::Now;
+  EXPECT_EQ(files::RemoveFile("dir\\held.dll", &effect), err::kOk);
+  EXPECT_EQ(effect, err::Effect::AtRestart);
   EXPECT_EQ(files::RemoveFolder("dir"), err::kPathFileAccess);  // not empty
   CloseHandle(held);
   const Renames pending = PendingRenames();
