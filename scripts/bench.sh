@@ -48,12 +48,12 @@ for _ in $(seq "${BENCH_SETUP_WAIT:-0}"); do [ -f "$setup" ] && break; sleep 1; 
 if [ -f "$setup" ]; then
   media=$out/media
   mkdir -p "$media"
-  cp "$setup" "$out/setup.exe"  # a snapshot: the tree may be rebuilt meanwhile
+  cp "$setup" "$media/setup.exe"  # a snapshot beside its media, where it looks for it
   printf 'Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\nvelrt20.dll\r\n' \
     >"$media/setup.inf"
   echo "bench: start-up ($startup_runs runs)..." >&2
   (cd "$media" && wine "$root/build/win/bench/startup_win32.exe" "$startup_runs" \
-    "Vellmar Development System, 2.0 Setup" "$(winpath "$root/$out/setup.exe")" \
+    "Vellmar Development System, 2.0 Setup" "$(winpath "$root/$media/setup.exe")" \
     "Minimal Window" "$(winpath "$root/build/win/bench/minimal_window.exe")") |
     tr -d '\r' >"$out/startup.txt"
   ours=$(sed -n 's/^startup .*setup\.exe,//p' "$out/startup.txt")

@@ -47,7 +47,8 @@ walk_shot_name() {
 }
 steps=$media/shots.steps
 WALK_SHOTS=$out walk_defaults No >"$steps"
-run_driver "$steps" "$exe" "$media" --timeout 60 >"$media/driver.log" ||
+cp "$exe" "$media/setup.exe"  # setup finds its media beside itself
+run_driver "$steps" "$media/setup.exe" "$media" --timeout 60 >"$media/driver.log" ||
   { cat "$media/driver.log" >&2; exit 1; }
 finish_desktop
 for bmp in "$out"/*.bmp; do

@@ -137,6 +137,12 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
     report.failedSteps.push_back("Could not copy the uninstaller to " + uninstaller + ".");
     return;
   }
+  // In a folder that was there before, only these two get the folder's protection: the
+  // elevated uninstaller runs one and trusts the other.
+  for (const std::string& path : {recordPath, uninstaller}) {
+    if (files::Protect(path) != err::kOk)
+      report.failedSteps.push_back("Could not protect " + path + " from change by other users.");
+  }
   const std::vector<registry::Value> values = {
       {"DisplayName", record.product},
       {"DisplayVersion", record.version},

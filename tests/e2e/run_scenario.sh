@@ -12,11 +12,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 scenario=$1
-setup_exe=$2
+built_setup=$2
+setup_exe=$5/media/setup.exe
 E2E_DRIVER=$3
 zip_exe=$4
 work=$5
-[ -f "$setup_exe" ] || fail "no setup.exe at $setup_exe: build the Windows tree first"
+[ -f "$built_setup" ] || fail "no setup.exe at $built_setup: build the Windows tree first"
 
 C="$WINEPREFIX/drive_c"
 SYS="$C/windows/system"
@@ -55,6 +56,7 @@ make_media() {
   lnk_bytes 1 >"$MEDIA/vellma~1.lnk"
   lnk_bytes 2 >"$MEDIA/vellma~2.lnk"
   cp "$zip_exe" "$MEDIA/zip.exe"
+  cp "$built_setup" "$MEDIA/setup.exe"  # setup finds its media beside itself, as shipped
 }
 
 # Removes what an installation leaves in the prefix (names match as Windows would, in any case).
