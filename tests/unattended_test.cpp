@@ -109,6 +109,7 @@ TEST_F(Unattended, ShortcutsFollowTheFormsRuleWithWindowsOrWithout) {
       fs::remove(link);
       fs::remove(OnC("C:\\windows\\desktop\\Dorvel2.lnk"));
       fs::remove(Sys("dll1.dll"));
+      fs::remove(media_ / "zip.args");
       WriteSetupInf({"Title", c.line2, "dll1.dll"});
       if (silent) {
         EXPECT_EQ(Run(std::string("/VERYSILENT") + (c.dir ? std::string(" /DIR=") + c.dir : "")),
@@ -118,6 +119,7 @@ TEST_F(Unattended, ShortcutsFollowTheFormsRuleWithWindowsOrWithout) {
         if (c.dir) session_.dest = c.dir;
         auto form = OpenDirectoriesForm(session_);
         EXPECT_TRUE(InstallConfirmed(*form));
+        ArchiveCommandLine();  // the archive runs on its own: let it end before the next row
       }
       EXPECT_EQ(fs::exists(link), c.placed);
     }
