@@ -5,11 +5,18 @@
 # A display started here is stopped, and Wine with it, when the sourcing shell exits; a
 # script that sets its own EXIT trap calls stop_display from it.
 
-# The Windows name of a Unix path, through Wine's Z: drive.
+# The Windows name of a Unix path: by drive C: inside the prefix, else Wine's Z: drive.
 winpath() {
-  local p
+  local p c
   p=$(realpath -m "$1")
-  echo "Z:${p//\//\\}"
+  # Inside the prefix's drive C: by its C: name, as Windows programs know it there.
+  c=$(realpath -m "${WINEPREFIX:-/nonexistent}/drive_c")
+  if [[ $p == "$c"/* ]]; then
+    p=${p#"$c"}
+    echo "C:${p//\//\\}"
+  else
+    echo "Z:${p//\//\\}"
+  fi
 }
 
 # An Xvfb display: Xvfb takes the first free number itself and writes it to -displayfd

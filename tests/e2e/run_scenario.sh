@@ -71,6 +71,9 @@ reset_prefix() {
   find "$DESK" "$PUBDESK" -maxdepth 1 -iname '*.lnk' -delete 2>/dev/null || true
   wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$TITLE" /f \
     >/dev/null 2>&1 || true
+  # The counts of shared system files: nothing else in a test prefix keeps any.
+  wine reg delete 'HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs' /f \
+    >/dev/null 2>&1 || true
 }
 
 # Install! on the form with its default directories, and the confirmation answered Yes.

@@ -19,7 +19,7 @@ check() {
   local other=$work/other code=0
   cp -r "$MEDIA" "$other"
   printf '%s\r\n' 'Other Test Product' 'C:\OtherProduct\' vlm2core.dll >"$other/setup.inf"
-  (cd "$other" && wine "$setup_exe" /VERYSILENT >/dev/null 2>&1) || code=$?
+  wine "$other/setup.exe" /VERYSILENT >/dev/null 2>&1 || code=$?
   [ "$code" = 0 ] || fail "the other product's install ended with $code"
   [ "$(shared_count)" = 0x2 ] || fail "count after the second install: $(shared_count)"
 
