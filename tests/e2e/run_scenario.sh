@@ -5,9 +5,10 @@
 # Usage: run_scenario.sh SCENARIO.sh SETUP_EXE DRIVER_EXE ZIP_EXE WORKDIR
 #
 # A scenario file may set EXTRA_DIRS (more folders under C:\ to clear), ARGS (setup's
-# switches) and FRESH_PREFIX=1 (run in a copy of the prefix made for it alone), and defines
-# steps (prints the driver steps), and optionally prepare (runs before setup starts) and
-# check (runs after the driver passed).
+# switches), START_IN (the folder setup is started in; the media by default; setup.exe itself
+# always lies in the media) and FRESH_PREFIX=1 (run in a copy of the prefix made for it
+# alone), and defines steps (prints the driver steps), and optionally prepare (runs before
+# setup starts) and check (runs after the driver passed).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -236,7 +237,7 @@ trap 'rm -f "$MEDIA/zip.hold" "$SYS"/*.held' EXIT # never leave an archive or a 
 reset_prefix
 prepare
 steps >"$work/scenario.steps"
-run_driver "$work/scenario.steps" "$setup_exe" "$MEDIA" ${ARGS:+--args "$ARGS"} ||
+run_driver "$work/scenario.steps" "$setup_exe" "${START_IN:-$MEDIA}" ${ARGS:+--args "$ARGS"} ||
   fail "the driver's scenario failed"
 check
 finish_desktop
