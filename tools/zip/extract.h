@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/zip/exit_codes.h"
+#include "zipfile/exit_codes.h"
 #include "zipfile/central_directory.h"
 
 namespace vzip {

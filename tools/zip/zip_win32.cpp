@@ -2,7 +2,7 @@
 // from its own file through win32_disk.h. A worker thread writes the files and posts its progress
 // (the file being written and the share of bytes done); the window shows it, reports a failure in a
 // message box and closes itself about a second after the last file. The exit code is one of
-// exit_codes.h.
+// zipfile/exit_codes.h.
 #include <windows.h>
 // commctrl.h needs the types of windows.h.
 #include <commctrl.h>

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/zip/exit_codes.h"
+#include "zipfile/exit_codes.h"
 #include "zipfile/test_zip_writer.h"
 
 namespace {
