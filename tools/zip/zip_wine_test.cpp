@@ -249,7 +249,7 @@ struct QuietCase {
   const char* what;
   std::wstring switches;
   int show;
-  enum { kDamaged, kReadOnlyInTheWay } fault;
+  enum { kDamaged, kFolderInTheWay } fault;
   vzip::ExitCode code;
   std::string says;                // on standard error
   bool noWindow;                   // no visible window of the process at any time
@@ -274,10 +274,10 @@ TEST_F(ZipExe, QuietFailuresEndByThemselvesWithTheirCodeAndNoBox) {
        "doc/readme.txt",
        false,
        {L"bin", L"doc"}},
-      {"read-only file in the way",
+      {"folder in the way of a file",
        L" -directories -overwrite -quiet",
        SW_HIDE,
-       QuietCase::kReadOnlyInTheWay,
+       QuietCase::kFolderInTheWay,
        vzip::kExitWriteFailed,
        "top.txt",
        true,
@@ -290,23 +290,24 @@ TEST_F(ZipExe, QuietFailuresEndByThemselvesWithTheirCodeAndNoBox) {
     ziptest::Built b = ziptest::Build(kProduct, stub_);
     if (c.fault == QuietCase::kDamaged) {
       b.bytes[b.dataStart[1] + 5] ^= 0x21;
-    } else {
-      Spit(target_ + L"top.txt", "old");
-      SetFileAttributesW((target_ + L"top.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+    } else {  // Wine replaces a read-only file; a folder it cannot
+      CreateDirectoryW((target_ + L"top.txt").c_str(), nullptr);
     }
     Spit(root_ + L"zip.exe", b.bytes);
     EXPECT_EQ(Run(Start{c.switches, c.show, false}), static_cast<DWORD>(c.code));
     EXPECT_TRUE(message_.empty()) << "a box appeared";
-    if (c.noWindow) EXPECT_FALSE(sawWindow_) << "a window appeared";
+    if (c.noWindow) {
+      EXPECT_FALSE(sawWindow_) << "a window appeared";
+    }
     EXPECT_EQ(stderr_.rfind("zip: ", 0), 0u) << stderr_;
     EXPECT_NE(stderr_.find(c.says), std::string::npos) << stderr_;
     EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << "not one line: " << stderr_;
-    // Nothing half-written: the damaged entry's folder is empty, the read-only file is whole.
+    // Nothing half-written: the damaged entry's folder is empty, the folder in the way is
+    // still that.
     if (c.fault == QuietCase::kDamaged) {
       EXPECT_EQ(Names(target_ + L"doc\\"), std::vector<std::wstring>{});
     } else {
-      EXPECT_EQ(Slurp(target_ + L"top.txt"), "old");
-      SetFileAttributesW((target_ + L"top.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+      EXPECT_TRUE(GetFileAttributesW((target_ + L"top.txt").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     }
     std::vector<std::wstring> top = Names(target_);  // no temporary file either
     std::sort(top.begin(), top.end());
