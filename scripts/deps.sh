@@ -7,6 +7,7 @@ packages=(
   xvfb xdotool imagemagick fonts-liberation fonts-wine x11-utils
   clang libclang-rt-14-dev
   zlib1g-dev libssl-dev libz-mingw-w64-dev zip unzip p7zip-full osslsigncode openssl time
+  python3-jsonschema python3-yaml
 )
 missing=()
 for p in "${packages[@]}"; do

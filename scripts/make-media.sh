@@ -3,12 +3,15 @@
 # product (its programs from the Windows tree, its documents from media/product), the texts
 # in media/, the system files setup.inf lists and the two desktop shortcuts. Safe to run
 # again at any time; mkmedia swaps the new media in only when it is complete.
-# MEDIA_SIGN_CERT (a .pfx) and MEDIA_SIGN_PASSWORD sign setup.exe and zip.exe.
+# MEDIA_SIGN_CERT (a .pfx) and MEDIA_SIGN_PASSWORD sign setup.exe and zip.exe. The media is
+# also written as the release ZIP for download tools, build/vellmar-<version>.zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${MEDIA_NATIVE_BUILD:-build/native}
 win=${MEDIA_WIN_BUILD:-build/win}
 out=${MEDIA_OUT:-build/media}
+version=2.0.0.0
+release=${MEDIA_RELEASE_ZIP:-$(dirname "$out")/vellmar-$version.zip}
 
 need() {
   [ -f "$1" ] || { echo "make-media: missing $1 (run scripts/build.sh first)" >&2; exit 1; }
@@ -44,5 +47,6 @@ fi
   --link1 "$bin\\vellmar.exe" --link1-description "Vellmar Development System 2.0" \
   --link1-workdir "$bin" \
   --link2 "$bin\\dorvel.exe" --link2-description "Dorvel 2.0 resource editor" \
-  --link2-workdir "$bin" --version 2.0.0.0 --publisher Vellmar "${sign[@]}" >/dev/null
-echo "media: $out ($(ls "$out" | wc -l) files)"
+  --link2-workdir "$bin" --version "$version" --publisher Vellmar "${sign[@]}" \
+  --release-zip "$release" >/dev/null
+echo "media: $out ($(ls "$out" | wc -l) files), release ZIP: $release"

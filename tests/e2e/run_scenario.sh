@@ -226,6 +226,7 @@ source "$scenario"
 if [ "$FRESH_PREFIX" = 1 ]; then
   # A prefix of its own, as a new machine: a copy of the shared one, gone afterwards.
   rm -rf "$work.prefix"
+  mkdir -p "$(dirname "$work")" # the first scenario of a fresh tree may be this one
   cp -a "$WINEPREFIX" "$work.prefix"
   export WINEPREFIX=$work.prefix
   C="$WINEPREFIX/drive_c" SYS="$C/windows/system" DESK="$C/windows/desktop"

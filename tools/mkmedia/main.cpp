@@ -1,4 +1,5 @@
 // mkmedia: builds the installation media for a product. See Usage() or --help.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "tools/mkmedia/build_media.h"
+#include "tools/mkmedia/release_zip.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ constexpr char kUsage[] =
                --link1 TARGET [--link1-description TEXT] [--link1-workdir DIR]
                --link2 TARGET [--link2-description TEXT] [--link2-workdir DIR]
                [--version TEXT] [--publisher TEXT] [--key TEXT]
-               [--sign CERT.pfx [--sign-password TEXT]]
+               [--sign CERT.pfx [--sign-password TEXT]] [--release-zip [NAME]]
        mkmedia --print-inf title|install-dir|system-files SETUP.INF
 
 Writes a complete installation media folder DIR:
@@ -30,6 +32,9 @@ Writes a complete installation media folder DIR:
   product.txt    --key, --version and --publisher, for the list of installed programs
                  (only when given; the key defaults to the title)
 With --sign, setup.exe and zip.exe are Authenticode-signed with osslsigncode.
+With --release-zip, the finished media is also written as one ZIP for download tools:
+NAME, or vellmar-<version>.zip beside DIR; setup.exe first, then the other files, each
+with one fixed time and mode, so the same media gives the same bytes.
 The media is built beside DIR and replaces it only when complete; on any refusal or
 failure DIR is left as it was and the reason is printed.
 --print-inf prints one field of a setup.inf as setup.exe reads it, in UTF-8: the title,
@@ -93,11 +98,19 @@ int main(int argc, char** argv) {
       {"--sign-password", &in.password},
   };
   std::map<std::string, bool> seen;
+  bool release = false;
+  std::string releaseZip;
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
     if (opt == "--help" || opt == "-h") {
       std::cout << kUsage;
       return 0;
+    }
+    if (opt == "--release-zip") {  // its NAME is optional
+      if (release) return Usage(opt + " given twice");
+      release = true;
+      if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) releaseZip = argv[++i];
+      continue;
     }
     if (i + 1 >= argc) return Usage("no value after " + opt);
     std::string value = argv[++i];
@@ -114,11 +127,24 @@ int main(int argc, char** argv) {
   for (const char* required : {"--out", "--product", "--title", "--install-dir", "--eula",
                                "--setup", "--stub", "--link1", "--link2"})
     if (!seen[required]) return Usage(std::string(required) + " is missing");
+  if (release && releaseZip.empty()) {
+    if (in.version.empty()) return Usage("--release-zip without a NAME needs --version");
+    const std::filesystem::path media = std::filesystem::absolute(out).lexically_normal();
+    const std::filesystem::path beside =
+        media.filename().empty() ? media.parent_path().parent_path() : media.parent_path();
+    releaseZip = (beside / media::DefaultReleaseName(in.version)).string();
+  }
   std::string error;
   if (!media::BuildMedia(in, out, error)) {
     std::cerr << "mkmedia: " << error << "\n";
     return 1;
   }
   std::cout << "media: " << out << "\n";
+  if (!release) return 0;
+  if (!media::WriteReleaseZip(out, releaseZip, error)) {
+    std::cerr << "mkmedia: " << error << "\n";
+    return 1;
+  }
+  std::cout << "release: " << releaseZip << "\n";
   return 0;
 }

@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "tools/mklnk/shelllink.h"
 #include "tools/mkmedia/build_media.h"
+#include "tools/mkmedia/release_zip.h"
+#include "tools/mkmedia/run_tool.h"
 #include "tools/test_tree.h"
 #include "tools/zip/posix_disk.h"
 
@@ -192,6 +195,41 @@ TEST_F(MkMedia, ARefusedBuildKeepsThePreviousMedia) {
   ASSERT_TRUE(BuildMedia(in_, out_.string(), error)) << error;
   EXPECT_EQ(Slurp(out_ / "setup.inf").substr(0, 16), "Second edition\r\n");
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// The release ZIP of two builds of one media whose files differ in time and mode.
+TEST_F(MkMedia, TheReleaseZipIsTheMediaWithSetupFirstAndTheSameBytesEachTime) {
+  in_.version = "2.0.0.0";
+  EXPECT_EQ(DefaultReleaseName(in_.version), "vellmar-2.0.0.0.zip");
+  std::string error, output;
+  ASSERT_TRUE(BuildMedia(in_, out_.string(), error)) << error;
+  ASSERT_TRUE(WriteReleaseZip(out_.string(), (root_ / "first.zip").string(), error)) << error;
+  ASSERT_TRUE(BuildMedia(in_, (root_ / "again").string(), error)) << error;
+  const struct timespec other[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (root_ / "again/setup.exe").c_str(), other, 0), 0);
+  ASSERT_EQ(chmod((root_ / "again/eula.txt").c_str(), 0600), 0);
+  ASSERT_TRUE(WriteReleaseZip((root_ / "again").string(), (root_ / "second.zip").string(), error))
+      << error;
+  EXPECT_EQ(Slurp(root_ / "first.zip"), Slurp(root_ / "second.zip"));
+
+  ASSERT_EQ(RunTool({"unzip", "-Z1", (root_ / "first.zip").string()}, {}, output), 0) << output;
+  EXPECT_EQ(
+      output,
+      "setup.exe\neula.txt\nproduct.txt\nsetup.inf\nvelgfx20.dll\nvellma~1.lnk\nvellma~2.lnk\n"
+      "velrt20.dll\nzip.exe\n");
+  // Standard tools give back the media byte for byte.
+  ASSERT_EQ(
+      RunTool({"unzip", "-q", (root_ / "first.zip").string(), "-d", (root_ / "unzipped").string()},
+              {}, output),
+      0)
+      << output;
+  EXPECT_EQ(Listing(root_ / "unzipped"), Listing(out_));
+  std::vector<std::string> beside;  // nothing left over beside the ZIPs
+  for (const auto& e : fs::directory_iterator(root_)) beside.push_back(e.path().filename());
+  std::sort(beside.begin(), beside.end());
+  EXPECT_EQ(beside,
+            (std::vector<std::string>{"again", "agreement.txt", "first.zip", "media", "product",
+                                      "second.zip", "setup.exe", "stub.exe", "sys", "unzipped"}));
 }
 
 struct InfCase {

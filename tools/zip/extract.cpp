@@ -20,8 +20,9 @@ using zipfile::Source;
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: zip <target folder> [-directories] [-overwrite]\r\n"
-    "-directories recreates the archive's folders; -overwrite replaces existing files.";
+    "Usage: zip <target folder> [-directories] [-overwrite] [-quiet]\r\n"
+    "-directories recreates the archive's folders; -overwrite replaces existing files; "
+    "-quiet shows no message box.";
 
 bool IsSep(char c) {
   return c == '\\' || c == '/';
@@ -152,6 +153,8 @@ ExitCode CopyData(Source& archive, const Entry& e, std::uint64_t start, OutFile&
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error) {
   std::vector<std::string> words = cmdwords::Split(commandLine);
   out = Options{};
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (winnames::SameFolded(words[i], "-quiet")) out.quiet = true;
   if (words.size() < 2 || words[1].empty() || words[1][0] == '-') {
     error = "No target folder was given.\r\n" + std::string(kUsage);
     return false;
@@ -162,12 +165,27 @@ bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& e
       out.directories = true;
     } else if (winnames::SameFolded(words[i], "-overwrite")) {
       out.overwrite = true;
+    } else if (winnames::SameFolded(words[i], "-quiet")) {
+      // taken above
     } else {
       error = "Unknown word on the command line: " + words[i] + "\r\n" + std::string(kUsage);
       return false;
     }
   }
   return true;
+}
+
+std::string QuietLine(std::string_view message) {
+  std::string line = "zip: ";
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\r' || message[i] == '\n') {
+      if (i + 1 < message.size() && message[i] == '\r' && message[i + 1] == '\n') ++i;
+      line += ' ';
+    } else {
+      line += message[i];
+    }
+  }
+  return line + "\r\n";
 }
 
 std::string PlacedName(const Entry& entry, const Options& options) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/zip/exit_codes.h"
 #include "zipfile/central_directory.h"
+#include "zipfile/exit_codes.h"
 
 namespace vzip {
 
@@ -18,12 +18,17 @@ struct Options {
   std::string target;        // the target folder as given
   bool directories = false;  // recreate the archive's folders; otherwise files land flat
   bool overwrite = false;    // replace existing files; otherwise they are kept
+  bool quiet = false;        // no box: a failure is a line on standard error and the exit code
 };
 
-// Parses a whole command line "zip <target> [-directories] [-overwrite]". Words are split at
-// blanks; double quotes group a word with blanks (backslashes are plain characters, so
-// "C:\My Dir\" works). Switch words are case-insensitive. False with a message on misuse.
+// Parses a whole command line "zip <target> [-directories] [-overwrite] [-quiet]". Words are
+// split at blanks; double quotes group a word with blanks (backslashes are plain characters,
+// so "C:\My Dir\" works). Switch words are case-insensitive. False with a message on misuse;
+// quiet is set even then, so the misuse itself is told without a box.
 bool ParseCommandLine(std::string_view commandLine, Options& out, std::string& error);
+
+// A failure's message as the one line a quiet run writes to standard error.
+std::string QuietLine(std::string_view message);
 
 // A file being written: it lands under its name only through Commit; destroyed before that,
 // it leaves nothing behind.

@@ -306,25 +306,32 @@ struct CommandCase {
   const char* line;
   bool ok;
   std::string target;
-  bool directories, overwrite;
+  bool directories, overwrite, quiet;
 };
 
 TEST(CommandLine, TargetFirstThenSwitchWords) {
   const CommandCase cases[] = {
-      {"zip C:\\Vellmar2\\ -directories -overwrite", true, "C:\\Vellmar2\\", true, true},
-      {"\"C:\\media\\zip.exe\"  D:\\x  -OVERWRITE", true, "D:\\x", false, true},
-      {"zip \"C:\\My Dir\\\" -Directories", true, "C:\\My Dir\\", true, false},
-      {"zip C:\\x", true, "C:\\x", false, false},
-      {"zip", false, "", false, false},
-      {"zip -overwrite", false, "", false, false},
-      {"zip C:\\x -recurse", false, "", false, false},
-      {"zip C:\\x D:\\y", false, "", false, false},
+      {"zip C:\\Vellmar2\\ -directories -overwrite", true, "C:\\Vellmar2\\", true, true, false},
+      {"\"C:\\media\\zip.exe\"  D:\\x  -OVERWRITE", true, "D:\\x", false, true, false},
+      {"zip \"C:\\My Dir\\\" -Directories", true, "C:\\My Dir\\", true, false, false},
+      {"zip C:\\x", true, "C:\\x", false, false, false},
+      {"zip C:\\x -directories -overwrite -quiet", true, "C:\\x", true, true, true},
+      {"zip C:\\x -QUIET -overwrite", true, "C:\\x", false, true, true},
+      {"zip", false, "", false, false, false},
+      {"zip -overwrite", false, "", false, false, false},
+      {"zip C:\\x -recurse", false, "", false, false, false},
+      {"zip C:\\x D:\\y", false, "", false, false, false},
+      // A misuse in a quiet run is still told quietly.
+      {"zip -quiet", false, "", false, false, true},
+      {"zip C:\\x -quiet -recurse", false, "", false, false, true},
+      {"zip C:\\x -quiet-", false, "", false, false, false},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.line);
     Options o;
     std::string error;
     ASSERT_EQ(ParseCommandLine(c.line, o, error), c.ok);
+    EXPECT_EQ(o.quiet, c.quiet);
     if (!c.ok) {
       EXPECT_NE(error.find("Usage: zip"), std::string::npos);
       continue;
@@ -333,6 +340,20 @@ TEST(CommandLine, TargetFirstThenSwitchWords) {
     EXPECT_EQ(o.directories, c.directories);
     EXPECT_EQ(o.overwrite, c.overwrite);
   }
+}
+
+struct QuietLineCase {
+  std::string message, line;
+};
+
+TEST(CommandLine, AQuietFailureIsOneLine) {
+  const QuietLineCase cases[] = {
+      {"Cannot write the file C:\\x\\a.txt\r\nAccess denied.",
+       "zip: Cannot write the file C:\\x\\a.txt Access denied.\r\n"},
+      {"a\nb\rc", "zip: a b c\r\n"},
+      {"", "zip: \r\n"},
+  };
+  for (const QuietLineCase& c : cases) EXPECT_EQ(QuietLine(c.message), c.line);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // from its own file through win32_disk.h. A worker thread writes the files and posts its progress
 // (the file being written and the share of bytes done); the window shows it, reports a failure in a
 // message box and closes itself about a second after the last file. The exit code is one of
-// exit_codes.h.
+// zipfile/exit_codes.h. The window is shown as the starter asked (a hidden start makes none);
+// -quiet never shows a box: a failure is a line on standard error, for unattended installs
+// where no one could press OK.
 #include <windows.h>
 // commctrl.h needs the types of windows.h.
 #include <commctrl.h>
@@ -44,6 +46,19 @@ struct App {
 };
 App app;
 
+// A failure: a box, or with -quiet a line on standard error when there is one.
+void Tell(HWND owner, const std::string& message) {
+  if (!app.options.quiet) {
+    MessageBoxW(owner, Wide(message).c_str(), app.caption.c_str(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+  const std::string line = vzip::QuietLine(message);
+  DWORD wrote = 0;
+  WriteFile(err, line.data(), static_cast<DWORD>(line.size()), &wrote, nullptr);
+}
+
 void Work() {
   vzip::WinDisk disk;
   std::string shown;
@@ -60,11 +75,18 @@ void Work() {
             shown = path;
           }
           shownPerMille = perMille;
-          PostMessageW(app.window, kProgressMsg, static_cast<WPARAM>(perMille), 0);
+          if (app.window) PostMessageW(app.window, kProgressMsg, static_cast<WPARAM>(perMille), 0);
         }
         return !app.stop.load();
       });
-  PostMessageW(app.window, kDoneMsg, 0, 0);
+  if (app.window) PostMessageW(app.window, kDoneMsg, 0, 0);
+}
+
+// Without a window: extract, then tell a failure.
+int WorkAlone() {
+  Work();
+  if (app.outcome.code != vzip::kExitSuccess) Tell(nullptr, app.outcome.message);
+  return app.outcome.code;
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -84,8 +106,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       app.worker.join();
       app.running = false;
       if (app.outcome.code != vzip::kExitSuccess) {
-        MessageBoxW(hwnd, Wide(app.outcome.message).c_str(), app.caption.c_str(),
-                    MB_OK | MB_ICONERROR);
+        Tell(hwnd, app.outcome.message);
         DestroyWindow(hwnd);
       } else {
         SetTimer(hwnd, kCloseTimer, 1000, nullptr);  // let the user see the full bar
@@ -119,18 +140,20 @@ HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, i
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  // Read first, so even the first failure knows whether it may show a box.
+  std::string error;
+  const bool parsed = vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error);
   if (!app.archive.Open()) {
-    MessageBoxW(nullptr, L"The archive cannot read its own file.", kCaptionTail,
-                MB_OK | MB_ICONERROR);
+    Tell(nullptr, "The archive cannot read its own file.");
     return vzip::kExitDamagedArchive;
   }
   if (std::string title = zipfile::ReadComment(app.archive); !title.empty())
     app.caption = Wide(title) + L" - " + kCaptionTail;
-  std::string error;
-  if (!vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error)) {
-    MessageBoxW(nullptr, Wide(error).c_str(), app.caption.c_str(), MB_OK | MB_ICONERROR);
+  if (!parsed) {
+    Tell(nullptr, error);
     return vzip::kExitBadCommandLine;
   }
+  if (show == SW_HIDE) return WorkAlone();  // a hidden start: no window at all
 
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&icc);
@@ -151,10 +174,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   app.window = CreateWindowExW(
       0, wc.lpszClassName, app.caption.c_str(), style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
       (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, instance, nullptr);
-  if (!app.window) {  // no window to show progress in: extract all the same
-    Work();
-    return app.outcome.code;
-  }
+  if (!app.window) return WorkAlone();  // no window to show progress in: extract all the same
   NONCLIENTMETRICSW ncm = {};
   ncm.cbSize = sizeof ncm;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
@@ -165,7 +185,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                         388, 18, font);
   app.bar = Child(PROGRESS_CLASSW, nullptr, PBS_SMOOTH, 16, 66, 388, 22, font);
   SendMessageW(app.bar, PBM_SETRANGE32, 0, kBarRange);
-  ShowWindow(app.window, show == SW_HIDE ? SW_SHOWNORMAL : show);
+  ShowWindow(app.window, show);
   UpdateWindow(app.window);
 
   app.running = true;

@@ -1,14 +1,16 @@
 // Runs the real archive program: a copy of zip.exe with a ZIP archive appended (offsets
 // fixed as zip -A does), started with a command line as the installer builds it, in a
-// temporary folder. A failure's message box is read and answered by the test.
+// temporary folder. A failure's message box is read and answered by the test; a quiet run's
+// is not, so one would keep it from ending by itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "tools/zip/exit_codes.h"
+#include "zipfile/exit_codes.h"
 #include "zipfile/test_zip_writer.h"
 
 namespace {
@@ -55,6 +57,7 @@ std::vector<std::wstring> Names(const std::wstring& folder) {
 struct Found {
   DWORD pid;
   HWND box;
+  bool visible;  // any visible window of the process
 };
 
 BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
@@ -62,13 +65,19 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   wchar_t cls[16] = {};
   GetWindowThreadProcessId(hwnd, &pid);
+  if (pid != f->pid || !IsWindowVisible(hwnd)) return TRUE;
+  f->visible = true;
   GetClassNameW(hwnd, cls, 16);
-  if (pid == f->pid && std::wstring(cls) == L"#32770" && IsWindowVisible(hwnd)) {
-    f->box = hwnd;
-    return FALSE;
-  }
+  if (std::wstring(cls) == L"#32770") f->box = hwnd;
   return TRUE;
 }
+
+// How a run is started.
+struct Start {
+  std::wstring switches;
+  int show = -1;          // with STARTF_USESHOWWINDOW when not -1
+  bool answerBox = true;  // a quiet run's box is left alone
+};
 
 class ZipExe : public ::testing::Test {
  protected:
@@ -104,21 +113,40 @@ class ZipExe : public ::testing::Test {
 
   // Starts zip.exe with "zip <target> <switches>" and waits for it to end; answers a message
   // box with OK and keeps its text in message_. The exit code.
-  DWORD Run(const std::wstring& switches) {
-    std::wstring cmd = L"zip " + target_ + switches;
+  DWORD Run(const std::wstring& switches) { return Run(Start{switches}); }
+  // Also notes whether a visible window of it appeared and keeps its standard error in
+  // stderr_; a box left unanswered holds it until the test gives up on it.
+  DWORD Run(const Start& start) {
+    std::wstring cmd = L"zip " + target_ + start.switches;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readErr = nullptr, writeErr = nullptr;
+    if (!CreatePipe(&readErr, &writeErr, &inherit, 1 << 16)) return 1000 + GetLastError();
+    SetHandleInformation(readErr, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW si = {};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdError = writeErr;
+    if (start.show != -1) {
+      si.dwFlags |= STARTF_USESHOWWINDOW;
+      si.wShowWindow = static_cast<WORD>(start.show);
+    }
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW((root_ + L"zip.exe").c_str(), cmd.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, root_.c_str(), &si, &pi))
+    BOOL started = CreateProcessW((root_ + L"zip.exe").c_str(), cmd.data(), nullptr, nullptr, TRUE,
+                                  0, nullptr, root_.c_str(), &si, &pi);
+    CloseHandle(writeErr);
+    if (!started) {
+      CloseHandle(readErr);
       return 1000 + GetLastError();
+    }
     message_.clear();
+    sawWindow_ = false;
     DWORD code = 999;
     for (int waited = 0; waited < 600; ++waited) {
       if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0) break;
-      Found f{pi.dwProcessId, nullptr};
+      Found f{pi.dwProcessId, nullptr, false};
       EnumWindows(FindBox, reinterpret_cast<LPARAM>(&f));
-      if (f.box) {
+      sawWindow_ = sawWindow_ || f.visible;
+      if (f.box && start.answerBox) {
         wchar_t text[2048] = {}, caption[256] = {};
         GetDlgItemTextW(f.box, 0xFFFF, text, 2048);
         GetWindowTextW(f.box, caption, 256);
@@ -133,11 +161,18 @@ class ZipExe : public ::testing::Test {
       TerminateProcess(pi.hProcess, 998);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
+    // The process has ended, so its end of the pipe is closed and the read ends.
+    stderr_.clear();
+    char buf[4096];
+    for (DWORD n = 0; ReadFile(readErr, buf, sizeof buf, &n, nullptr) && n > 0;)
+      stderr_.append(buf, n);
+    CloseHandle(readErr);
     return code;
   }
 
-  std::string stub_;
+  std::string stub_, stderr_;
   std::wstring root_, target_, message_, caption_;
+  bool sawWindow_ = false;
 };
 
 const std::vector<Item> kProduct = {{"bin/vellmar.exe", "MZ vellmar"},
@@ -205,6 +240,86 @@ TEST_F(ZipExe, RefusedEntryAndBadCommandLineHaveTheirOwnCodes) {
   EXPECT_FALSE(Exists(root_ + L"evil.txt"));
   EXPECT_FALSE(Exists(target_));
   EXPECT_EQ(Run(L" -recurse"), static_cast<DWORD>(vzip::kExitBadCommandLine));
+}
+
+// Quiet runs, as an unattended install starts them: each failure ends the program by itself
+// with its code and a line on standard error, whatever the window was asked to do, and
+// leaves no half-written file.
+struct QuietCase {
+  const char* what;
+  std::wstring switches;
+  int show;
+  enum { kDamaged, kFolderInTheWay } fault;
+  vzip::ExitCode code;
+  std::string says;                // on standard error
+  bool noWindow;                   // no visible window of the process at any time
+  std::vector<std::wstring> left;  // the target's top level afterwards, sorted
+};
+
+TEST_F(ZipExe, QuietFailuresEndByThemselvesWithTheirCodeAndNoBox) {
+  const QuietCase cases[] = {
+      {"damaged, hidden",
+       L" -directories -overwrite -quiet",
+       SW_HIDE,
+       QuietCase::kDamaged,
+       vzip::kExitDamagedArchive,
+       "doc/readme.txt",
+       true,
+       {L"bin", L"doc"}},
+      {"damaged, shown",
+       L" -directories -overwrite -quiet",
+       SW_SHOWNORMAL,
+       QuietCase::kDamaged,
+       vzip::kExitDamagedArchive,
+       "doc/readme.txt",
+       false,
+       {L"bin", L"doc"}},
+      {"folder in the way of a file",
+       L" -directories -overwrite -quiet",
+       SW_HIDE,
+       QuietCase::kFolderInTheWay,
+       vzip::kExitWriteFailed,
+       "top.txt",
+       true,
+       {L"bin", L"doc", L"top.txt"}},
+  };
+  for (const QuietCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Remove(target_);
+    CreateDirectoryW(target_.c_str(), nullptr);
+    ziptest::Built b = ziptest::Build(kProduct, stub_);
+    if (c.fault == QuietCase::kDamaged) {
+      b.bytes[b.dataStart[1] + 5] ^= 0x21;
+    } else {  // Wine replaces a read-only file; a folder it cannot
+      CreateDirectoryW((target_ + L"top.txt").c_str(), nullptr);
+    }
+    Spit(root_ + L"zip.exe", b.bytes);
+    EXPECT_EQ(Run(Start{c.switches, c.show, false}), static_cast<DWORD>(c.code));
+    EXPECT_TRUE(message_.empty()) << "a box appeared";
+    if (c.noWindow) {
+      EXPECT_FALSE(sawWindow_) << "a window appeared";
+    }
+    EXPECT_EQ(stderr_.rfind("zip: ", 0), 0u) << stderr_;
+    EXPECT_NE(stderr_.find(c.says), std::string::npos) << stderr_;
+    EXPECT_EQ(stderr_.find('\n'), stderr_.size() - 1) << "not one line: " << stderr_;
+    // Nothing half-written: the damaged entry's folder is empty, the folder in the way is
+    // still that.
+    if (c.fault == QuietCase::kDamaged) {
+      EXPECT_EQ(Names(target_ + L"doc\\"), std::vector<std::wstring>{});
+    } else {
+      EXPECT_TRUE(GetFileAttributesW((target_ + L"top.txt").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    std::vector<std::wstring> top = Names(target_);  // no temporary file either
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, c.left);
+  }
+}
+
+TEST_F(ZipExe, AHiddenStartShowsNoWindow) {
+  Pack(kProduct);
+  EXPECT_EQ(Run(Start{L" -directories -overwrite", SW_HIDE}), 0u);
+  EXPECT_FALSE(sawWindow_);
+  EXPECT_EQ(Slurp(target_ + L"doc\\readme.txt"), kProduct[1].data);
 }
 
 }  // namespace
