@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/winnames.h"
+#include "zipfile/exit_codes.h"
 
 namespace MODULE11 {
 
@@ -16,6 +17,8 @@ using medianames::kShortcuts;
 
 constexpr const char* kArchiveBefore = "zip ";
 constexpr const char* kArchiveAfter = " -directories -overwrite";
+// A run waited for has nobody to press OK: the archive shows no box and ends on a failure.
+constexpr const char* kArchiveQuiet = " -quiet";
 
 void RecordFailedCopy(const std::string& source, const std::string& target, Report& report,
                       err::Code code = err::kBadFileName) {
@@ -128,7 +131,8 @@ std::string ArchiveCommandLine(const std::string& installDir) {
 }
 
 void RunArchive(const std::string& installDir, ArchiveRun how, Report& report) {
-  const std::string commandLine = ArchiveCommandLine(installDir);
+  const std::string commandLine =
+      ArchiveCommandLine(installDir) + (how == ArchiveRun::Detached ? "" : kArchiveQuiet);
   log::Line("archive: " + commandLine);
   process::Started run;
   const err::Code code = how == ArchiveRun::Detached
@@ -144,7 +148,8 @@ void RunArchive(const std::string& installDir, ArchiveRun how, Report& report) {
   log::Line("  process " + std::to_string(run.pid) +
             (how == ArchiveRun::Detached ? ", not waited for" : ""));
   if (how == ArchiveRun::Detached) return;
-  log::Line("  exit code " + std::to_string(run.exitCode));
+  log::Line("  exit code " + std::to_string(run.exitCode) + ": " +
+            vzip::ExitMeaning(run.exitCode));
   if (run.exitCode != 0) {
     report.failedSteps.push_back("The archive ended with exit code " +
                                  std::to_string(run.exitCode) + ".");

@@ -50,7 +50,7 @@ TEST_F(Unattended, DefaultsInstallLikeTheTypicalRunWithoutAnyWindow) {
   EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Vellmar2.lnk")), "link one");
   EXPECT_EQ(Slurp(OnC("C:\\windows\\desktop\\Dorvel2.lnk")), "link two");
   // Waited for: its record is there the moment setup returns.
-  EXPECT_EQ(Slurp(media_ / "zip.args"), "zip C:\\Vellmar2\\ -directories -overwrite");
+  EXPECT_EQ(Slurp(media_ / "zip.args"), "zip C:\\Vellmar2\\ -directories -overwrite -quiet");
   EXPECT_TRUE(scripted::Events().empty());
   EXPECT_TRUE(scripted::Messages().empty());
 
@@ -147,7 +147,7 @@ TEST_F(Unattended, ExitCodes) {
       {"/SILENT", [this] { fs::remove(media_ / "eula.txt"); }, 1, "EULA.txt Not Found"},
       {"/SILENT /FAST", nullptr, 1, "Unknown switch: /FAST"},
       {"/VERYSILENT", [this] { WriteMedia("zip", "#!/bin/sh\necho run > zip.args\nexit 7\n"); }, 5,
-       "  exit code 7"},
+       "  exit code 7: not an exit code of the archive"},
       {"/VERYSILENT", [this] { fs::remove(media_ / "zip"); }, 5, "  could not start"},
       {"/VERYSILENT", [this] { fs::remove(media_ / "dll1.dll"); }, 4,
        "report: Setup finished, but these steps failed:|Could not copy dll1.dll"},
@@ -226,7 +226,7 @@ TEST_F(Unattended, TheMediaIsTheFolderThatHoldsSetup) {
                           "C:\\Media\\setup.exe"),
             0);
   EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
-  EXPECT_EQ(Slurp(OnC("C:\\Media\\zip.args")), "zip C:\\Vellmar2\\ -directories -overwrite");
+  EXPECT_EQ(Slurp(OnC("C:\\Media\\zip.args")), "zip C:\\Vellmar2\\ -directories -overwrite -quiet");
   EXPECT_THAT(Log(), HasSubstr("media folder: " + OnC("C:\\Media").string()));
 }
 
