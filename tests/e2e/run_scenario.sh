@@ -5,8 +5,8 @@
 # Usage: run_scenario.sh SCENARIO.sh SETUP_EXE DRIVER_EXE ZIP_EXE WORKDIR
 #
 # A scenario file may set EXTRA_DIRS (more folders under C:\ to clear), ARGS (setup's
-# switches), START_IN (the folder setup is started in; the media by default; setup.exe itself
-# always lies in the media) and FRESH_PREFIX=1 (run in a copy of the prefix made for it
+# switches), START_IN (the folder setup is started in; the media by default), LAUNCH (the
+# setup.exe to start; the one in the media by default) and FRESH_PREFIX=1 (run in a copy of the prefix made for it
 # alone), and defines steps (prints the driver steps), and optionally prepare (runs before
 # setup starts) and check (runs after the driver passed).
 set -euo pipefail
@@ -110,6 +110,11 @@ silent_run_ends() {
   printf 'no-windows-until-exit\nexpect-exit-code %s\n' "$1"
 }
 
+# The end of a /VERYSILENT run: no new window of any program, the archive's boxes included.
+nothing_shown_until_exit() {
+  printf 'no-windows-until-exit any\nexpect-exit-code %s\n' "$1"
+}
+
 # The log holds each of these texts.
 logged() {
   local file=$1 text
@@ -131,6 +136,41 @@ real_archive() {
   (cd "$product" && zip -q -r -9 -X "$work/product.zip" .)
   cat "$E2E_ZIPSTUB" "$work/product.zip" >"$MEDIA/zip.exe"
   zip -q -A "$MEDIA/zip.exe"
+}
+
+# The real archive's product, extracted into this folder (C:\Vellmar2 by default).
+product_extracted() {
+  local dir=${1:-$C/Vellmar2}
+  same_bytes <(printf 'program\r\n') "$dir/bin/vellmar.txt"
+  same_bytes <(printf 'readme\r\n') "$dir/doc/readme.txt"
+  [ -d "$dir/samples/empty" ] || fail "the product's empty folder is missing in $dir"
+}
+
+# No temporary file of the archive's anywhere below this folder.
+no_temporary_files() {
+  local left
+  left=$(find "$1" -iname 'vz*.tmp' -o -iname '*.vzip-*')
+  [ -z "$left" ] || fail "temporary files left: $left"
+}
+
+# The release ZIP of the sample media unpacked into a fresh folder, as winget and Chocolatey
+# unpack it; its setup.exe is then started by full path from C:\, a third folder.
+from_release_zip() {
+  [ -f "$E2E_RELEASE_ZIP" ] || fail "no release ZIP at $E2E_RELEASE_ZIP: run scripts/make-media.sh"
+  rm -rf "$work/unpacked"
+  unzip -q "$E2E_RELEASE_ZIP" -d "$work/unpacked"
+  LAUNCH=$work/unpacked/setup.exe
+  START_IN=$C
+}
+
+# The sample product in this folder, with its record, and the sample's system files.
+sample_installed() {
+  local name
+  for name in velrt20.dll velgfx20.dll velio20.dll; do
+    same_bytes "$work/unpacked/$name" "$SYS/$name"
+  done
+  [ -f "$1/bin/vellmar.exe" ] || fail "the sample product was not extracted into $1"
+  [ -f "$1/install-record.txt" ] || fail "no install record in $1"
 }
 
 # Runs the installed uninstaller with these switches; its exit code.
@@ -238,7 +278,7 @@ trap 'rm -f "$MEDIA/zip.hold" "$SYS"/*.held' EXIT # never leave an archive or a 
 reset_prefix
 prepare
 steps >"$work/scenario.steps"
-run_driver "$work/scenario.steps" "$setup_exe" "${START_IN:-$MEDIA}" ${ARGS:+--args "$ARGS"} ||
+run_driver "$work/scenario.steps" "${LAUNCH:-$setup_exe}" "${START_IN:-$MEDIA}" ${ARGS:+--args "$ARGS"} ||
   fail "the driver's scenario failed"
 check
 finish_desktop

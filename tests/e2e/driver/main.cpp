@@ -13,9 +13,11 @@
 //   close CAPTION (the close box)  expect-exit   screenshot FILE.bmp (the whole screen)
 //   expect-exit-code N             wait-file PATH   delete-file PATH
 //   no-windows MS (still running, and no window of it, shown or hidden, for MS ms)
-//   no-windows-until-exit (no window of it at any moment until it ends)
+//   no-windows-until-exit [any] (no window of it at any moment until it ends; with "any",
+//     no new visible window of any process either, such as a program it starts)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -317,10 +319,18 @@ void Driver::DeleteNamedFile(const Step& s) {
 
 void Driver::NoWindows(const Step& s) {
   const bool untilExit = s.verb == "no-windows-until-exit";
+  const bool anyProcess = untilExit && !s.args.empty() && s.args[0] == "any";
   const ULONGLONG end = GetTickCount64() + (untilExit ? timeoutMs_ : std::stoul(s.args[0]));
+  const std::vector<HWND> before = TopWindows(0);  // the desktop's own, and the driver's
   for (;;) {
     if (!TopWindows(pid_, true).empty())
       throw Failure{"the program has a window:\n" + Describe(pid_)};
+    for (HWND w : anyProcess ? TopWindows(0) : std::vector<HWND>{}) {
+      if (std::find(before.begin(), before.end(), w) != before.end()) continue;
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      throw Failure{"another program shows a window:\n" + Describe(owner)};
+    }
     if (!Running()) {
       if (untilExit) break;
       throw Failure{ExitDescription(process_) + " too early"};
@@ -360,7 +370,7 @@ const Driver::Verb Driver::kVerbs[] = {
     {"wait-file", 1, 1, &Driver::WaitFile},
     {"delete-file", 1, 1, &Driver::DeleteNamedFile},
     {"no-windows", 1, 1, &Driver::NoWindows},
-    {"no-windows-until-exit", 0, 0, &Driver::NoWindows},
+    {"no-windows-until-exit", 0, 1, &Driver::NoWindows},
     {"expect-exit", 0, 0, &Driver::ExpectExit},
 };
 

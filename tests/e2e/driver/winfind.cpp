@@ -18,7 +18,8 @@ BOOL CALLBACK CollectTop(HWND w, LPARAM p) {
   auto* s = reinterpret_cast<TopSearch*>(p);
   DWORD owner = 0;
   GetWindowThreadProcessId(w, &owner);
-  if (owner == s->pid && (s->hiddenToo || IsWindowVisible(w))) s->found.push_back(w);
+  if ((s->pid == 0 || owner == s->pid) && (s->hiddenToo || IsWindowVisible(w)))
+    s->found.push_back(w);
   return TRUE;
 }
 

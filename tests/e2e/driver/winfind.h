@@ -20,6 +20,7 @@ std::wstring ClassOf(HWND w);
 std::wstring WithoutMnemonic(const std::wstring& text);
 
 // Visible top-level windows of the process (hidden ones too if asked), front to back.
+// pid 0: of any process.
 std::vector<HWND> TopWindows(DWORD pid, bool hiddenToo = false);
 // Visible top-level windows of the process with exactly this caption; dialogOnly keeps
 // only message boxes and other dialogs (class #32770).

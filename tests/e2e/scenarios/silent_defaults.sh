@@ -18,7 +18,7 @@ STEPS
 check() {
   installed "${FILES[@]}"
   [ -d "$C/Vellmar2" ] || fail "C:\\Vellmar2 was not created"
-  archive_started_with 'zip C:\Vellmar2\ -directories -overwrite'
+  archive_started_with 'zip C:\Vellmar2\ -directories -overwrite -quiet'
   [ -f "$MEDIA/zip.done" ] || fail "setup ended before the archive"
   shortcuts_placed
 }

@@ -2,6 +2,7 @@
 # installed, and the refusal in the log.
 FRESH_PREFIX=1
 ARGS='/SILENT /DIR=C:\No\Such\Dir /LOG=C:\setup.log'
+prepare() { real_archive; }
 steps() { silent_run_ends 3; }
 
 check() {
