@@ -1,5 +1,6 @@
 # /DIR= without a silent switch, as winget --interactive --location passes it: the form shows
 # the folder as if typed, so it counts as an edit and no shortcuts are placed after Install!.
+FRESH_PREFIX=1
 EXTRA_DIRS=(Other)
 ARGS='/DIR="C:\Other\"'
 

@@ -1,5 +1,6 @@
 # Started by its full path from another folder, with windows: the backdrop shows the media's
 # title, not "Could not open setup.inf!!!".
+FRESH_PREFIX=1
 prepare() { START_IN=$C; }
 
 steps() {
