@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::EnterScratchMedia();
   fuzz::WriteFile("eula.txt", data, size);
   scripted::Reset();
-  windows::OpenEula();
+  static windows::Session session;  // outlives the window, which stays open until the next Reset
+  windows::OpenEula(session);
   auto eula = scripted::Find("eula");
   if (!eula) std::abort();
   const std::string text = eula->Text("agreement");
