@@ -10,9 +10,26 @@ namespace MODULE11::log {
 
 namespace {
 
+struct State {
+  files::OutFile own;
+  files::OutFile* file = &own;
+  std::string path;
+  bool lost = false;  // a line since the log was opened is missing
+};
+
+State& The() {
+  static State state;
+  return state;
+}
+
 files::OutFile& File() {
-  static files::OutFile file;
-  return file;
+  return *The().file;
+}
+
+err::Code Create(const std::string& path, bool mustBeNew) {
+  The().lost = false;
+  The().path = path;
+  return File().Create(path, mustBeNew);
 }
 
 std::tm LocalTime(std::time_t t) {
@@ -39,33 +56,51 @@ std::string Timestamp() {
 }  // namespace
 
 err::Code Open(const std::string& path) {
-  return File().Create(path, false);
+  return Create(path, false);
 }
 
 err::Code OpenDefault(std::string& path) {
   const std::tm t = LocalTime(std::time(nullptr));
+  std::string first;
+  err::Code failure = err::kPathFileAccess;
   for (int n = 1; n <= 999; ++n) {
     char leaf[64];
     std::snprintf(leaf, sizeof leaf, "Setup Log %04d-%02d-%02d #%03d.txt", t.tm_year + 1900,
                   t.tm_mon + 1, t.tm_mday, n);
     path = files::TempFolder() + "\\" + leaf;
-    const err::Code code = File().Create(path, true);
-    if (code != err::kPathFileAccess) return code;  // taken: try the next number
+    const err::Code code = Create(path, true);
+    if (code == err::kOk) return code;
+    if (first.empty()) {
+      first = path;
+      failure = code;
+    }
   }
-  return err::kPathFileAccess;
+  path = first;
+  return failure;
 }
 
 bool IsOpen() {
   return File().IsOpen();
 }
 
-// A line that cannot be written is lost, never the install: the log only watches.
-void Line(const std::string& text) {
-  if (File().IsOpen()) (void)File().Write(Timestamp() + " " + text + "\r\n");
+const std::string& Path() {
+  return The().path;
 }
 
-void Close() {
+void Line(const std::string& text) {
+  if (File().IsOpen() && File().Write(Timestamp() + " " + text + "\r\n") != err::kOk)
+    The().lost = true;
+}
+
+bool Close() {
+  const bool open = File().IsOpen();
+  if (open && File().Close() != err::kOk) The().lost = true;
+  return !open || !The().lost;
+}
+
+void UseFile(files::OutFile* file) {
   File().Close();
+  The().file = file ? file : &The().own;
 }
 
 }  // namespace MODULE11::log

@@ -6,14 +6,27 @@
 
 #include "platform/errors.h"
 
+namespace files {
+class OutFile;
+}
+
 namespace MODULE11::log {
 
-// Creates the log file (replacing one of that name).
+// Creates the log file (emptying one of that name, never through a link).
 [[nodiscard]] err::Code Open(const std::string& path);
-// Creates "Setup Log YYYY-MM-DD #NNN.txt" in the temporary folder with the first free number.
+// Creates "Setup Log YYYY-MM-DD #NNN.txt" in the temporary folder, new, with the first number
+// whose name can be created: in a folder others share, a name may be taken by anything.
+// On failure `path` is the first name tried.
 [[nodiscard]] err::Code OpenDefault(std::string& path);
 bool IsOpen();
+// The path of the log opened last.
+const std::string& Path();
+// A line that cannot be written is lost, never the install: the log only watches.
 void Line(const std::string& text);
-void Close();
+// Closes the log; false when a line or the close failed since it was opened.
+bool Close();
+
+// Tests give the log a file of their own; null gives it back its own.
+void UseFile(files::OutFile* file);
 
 }  // namespace MODULE11::log

@@ -36,17 +36,20 @@ class InFile {
 };
 
 // A file written from its start; every write goes to the file at once, so what was written
-// survives the program ending at any moment.
+// survives the program ending at any moment. Tests derive failing ones.
 class OutFile {
  public:
   OutFile();
-  ~OutFile();
+  virtual ~OutFile();
   OutFile(const OutFile&) = delete;
   OutFile& operator=(const OutFile&) = delete;
 
-  // Creates the file, empty; with mustBeNew a file already there is refused (kPathFileAccess).
-  [[nodiscard]] err::Code Create(const std::string& path, bool mustBeNew);
-  [[nodiscard]] err::Code Write(std::string_view bytes);
+  // Creates the file, or opens the one there and empties it; with mustBeNew a file already
+  // there is refused (kPathFileAccess). Never through a link: a path that is a link, names
+  // no regular file or names one with other hard links is refused (kPermissionDenied), so
+  // no other file can be emptied through it.
+  [[nodiscard]] virtual err::Code Create(const std::string& path, bool mustBeNew);
+  [[nodiscard]] virtual err::Code Write(std::string_view bytes);
   err::Code Close();
   bool IsOpen() const;
 

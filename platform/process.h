@@ -35,5 +35,7 @@ std::string SystemDescription();
 // Writes text to standard output, when the program has one (a window program has one only
 // when its starter gave it one, a console or a file).
 void WriteStandardOutput(std::string_view text);
+// The same for standard error.
+void WriteStandardError(std::string_view text);
 
 }  // namespace process

@@ -13,6 +13,7 @@
 #include "startup/unattended.h"
 #include "uninstall/registration.h"
 #include "uninstall/uninstall.h"
+#include "windows/forms.h"
 #include "windows/session.h"
 #include "windows/setup.h"
 #include "windows/uninstall_prompts.h"
@@ -108,9 +109,9 @@ int Main(const std::string& commandLine, const std::string& program) {
     }
   }
   LogStart(commandLine);
-  auto finish = [](ExitCode code) {
+  auto finish = [silent](ExitCode code) {
     log::Line("exit code " + std::to_string(code));
-    log::Close();
+    windows::CloseLog(silent);
     return code;
   };
   if (switches.help) {

@@ -4,6 +4,7 @@
 
 #include "install/exitcodes.h"
 #include "install/log.h"
+#include "platform/process.h"
 #include "platform/ui.h"
 
 namespace windows {
@@ -38,9 +39,23 @@ inline ui::ControlDef TextBox(const char* name, const char* text, int x, int y, 
   return Control(ui::Kind::TextBox, name, text, x, y, w, h);
 }
 
+// Closes the log. One that lost lines says so once, as the run's last words: in a box, or
+// in a run without windows on standard error. The exit code stays what the run made it.
+inline void CloseLog(bool silent) {
+  if (MODULE11::log::Close()) return;
+  const std::string text =
+      "The log file " + MODULE11::log::Path() + " could not be written completely.";
+  if (silent) {
+    process::WriteStandardError(text + "\n");
+  } else {
+    ui::MsgBox(text);
+  }
+}
+
 // Ends the program with this exit code, noted in the log.
 [[noreturn]] inline void QuitWith(MODULE11::ExitCode code) {
   MODULE11::log::Line("exit code " + std::to_string(code));
+  CloseLog(false);
   ui::Quit(code);
 }
 

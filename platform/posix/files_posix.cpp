@@ -223,10 +223,27 @@ err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   Close();
   std::string p;
   if (err::Code code = posix::MapPath(path, p)) return code;
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
-  impl_->fd = open(p.c_str(), flags, 0644);
-  if (impl_->fd >= 0) return err::kOk;
-  return errno == EEXIST ? err::kPathFileAccess : OpenCode(errno);
+  // Emptied only once it is known to be a file of its own; O_NONBLOCK keeps a FIFO from
+  // blocking the open.
+  const int flags =
+      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (mustBeNew ? O_EXCL : 0);
+  const int fd = open(p.c_str(), flags, 0644);
+  if (fd < 0) {
+    if (errno == ELOOP) return err::kPermissionDenied;  // the name is a link
+    return errno == EEXIST ? err::kPathFileAccess : OpenCode(errno);
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    close(fd);
+    return err::kPermissionDenied;
+  }
+  if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const err::Code code = WriteCode(errno);
+    close(fd);
+    return code;
+  }
+  impl_->fd = fd;
+  return err::kOk;
 }
 
 err::Code OutFile::Write(std::string_view bytes) {

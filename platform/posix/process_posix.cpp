@@ -157,4 +157,8 @@ void WriteStandardOutput(std::string_view text) {
   std::fflush(stdout);
 }
 
+void WriteStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 }  // namespace process

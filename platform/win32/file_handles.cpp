@@ -158,12 +158,31 @@ err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   Close();
   const std::wstring wide = win32::Wide(path);
   if (win32::HasReservedName(wide)) return err::kPathNotFound;
-  impl_->h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                         mustBeNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (impl_->h != INVALID_HANDLE_VALUE) return err::kOk;
-  const DWORD e = GetLastError();
-  return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? err::kPathFileAccess
-                                                             : win32::OpenCode(e);
+  // The name itself is opened, never what a link leads to, and emptied only once it is known
+  // to be a file of its own.
+  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               mustBeNew ? CREATE_NEW : OPEN_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    return e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS ? err::kPathFileAccess
+                                                               : win32::OpenCode(e);
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
+      (info.dwFileAttributes & notFile) != 0 || info.nNumberOfLinks != 1) {
+    CloseHandle(h);
+    return err::kPermissionDenied;
+  }
+  const LARGE_INTEGER start{};
+  if (!SetFilePointerEx(h, start, nullptr, FILE_BEGIN) || !SetEndOfFile(h)) {
+    const err::Code code = win32::WriteCode(GetLastError());
+    CloseHandle(h);
+    return code;
+  }
+  impl_->h = h;
+  return err::kOk;
 }
 
 err::Code OutFile::Write(std::string_view bytes) {

@@ -93,11 +93,23 @@ std::string SystemDescription() {
   return text;
 }
 
-void WriteStandardOutput(std::string_view text) {
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+void WriteStandard(DWORD which, std::string_view text) {
+  const HANDLE out = GetStdHandle(which);
   if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
+
+void WriteStandardOutput(std::string_view text) {
+  WriteStandard(STD_OUTPUT_HANDLE, text);
+}
+
+void WriteStandardError(std::string_view text) {
+  WriteStandard(STD_ERROR_HANDLE, text);
 }
 
 }  // namespace process

@@ -220,6 +220,31 @@ TEST_F(Files, OpenRefusesFoldersAndMissingFiles) {
   }
 }
 
+// A log is never written through a second name of another file, nor into a folder.
+TEST_F(Files, OutFileRefusesOtherNamesOfAFile) {
+  Spit("victim.txt", "the victim's bytes");
+  ASSERT_TRUE(CreateHardLinkW(L"linked.txt", L"victim.txt", nullptr));
+  ASSERT_EQ(files::CreateDir("folder"), err::kOk);
+  Spit("mine.txt", "an old log");
+  struct Case {
+    const char* path;
+    err::Code code;
+  };
+  const Case cases[] = {
+      {"linked.txt", err::kPermissionDenied},
+      {"folder", err::kPermissionDenied},
+      {"mine.txt", err::kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    files::OutFile f;
+    EXPECT_EQ(f.Create(c.path, false), c.code);
+    EXPECT_EQ(f.IsOpen(), c.code == err::kOk);
+  }
+  EXPECT_EQ(Slurp("victim.txt"), "the victim's bytes");
+  EXPECT_EQ(Slurp("mine.txt"), "");  // a file of its own is emptied
+}
+
 TEST_F(Files, DeviceNamesAreBadPaths) {
   Spit("src.txt", "x");
   ASSERT_EQ(files::CreateDir("sub"), err::kOk);
