@@ -85,6 +85,14 @@ err::Code WriteAll(HANDLE h, std::string_view bytes) {
   return err::kOk;
 }
 
+std::wstring FinalPath(HANDLE h) {
+  std::wstring buf(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()),
+                                            FILE_NAME_NORMALIZED);
+  buf.resize(n < buf.size() ? n : 0);
+  return buf;
+}
+
 }  // namespace win32
 
 namespace files {
@@ -154,6 +162,31 @@ OutFile::~OutFile() {
   Close();
 }
 
+namespace {
+
+// The opened file must lie directly in the folder its name gives, that folder followed as
+// Windows follows it. A junction to the object manager's namespace, where a link may name any
+// file, is no folder at all; a file reached through one lies elsewhere.
+bool LiesWhereNamed(HANDLE file, const std::wstring& path) {
+  const std::size_t cut = path.find_last_of(L"\\/");
+  std::wstring folder = cut == std::wstring::npos ? L"." : path.substr(0, cut + 1);
+  HANDLE d = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (d == INVALID_HANDLE_VALUE) return false;
+  std::wstring where = win32::FinalPath(d);
+  CloseHandle(d);
+  const std::wstring real = win32::FinalPath(file);
+  if (where.empty() || real.empty()) return false;
+  if (where.back() != L'\\') where += L'\\';
+  return real.size() > where.size() &&
+         CompareStringOrdinal(real.c_str(), static_cast<int>(where.size()), where.c_str(),
+                              static_cast<int>(where.size()), TRUE) == CSTR_EQUAL &&
+         real.find(L'\\', where.size()) == std::wstring::npos;
+}
+
+}  // namespace
+
 err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   Close();
   const std::wstring wide = win32::Wide(path);
@@ -171,7 +204,8 @@ err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   BY_HANDLE_FILE_INFORMATION info;
   const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-      (info.dwFileAttributes & notFile) != 0 || info.nNumberOfLinks != 1) {
+      (info.dwFileAttributes & notFile) != 0 || info.nNumberOfLinks != 1 ||
+      !LiesWhereNamed(h, wide)) {
     CloseHandle(h);
     return err::kPermissionDenied;
   }

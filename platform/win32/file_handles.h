@@ -18,6 +18,10 @@ constexpr DWORD kCopyChunk = 64 << 10;
 // as created, so such paths are refused before any call.
 bool HasReservedName(std::wstring_view path);
 
+// Where an open file or folder really is ("\\?\C:\..."), links on the way resolved; empty
+// when Windows cannot tell.
+std::wstring FinalPath(HANDLE h);
+
 // Opens an existing file for reading; a directory is refused as Windows refuses it.
 err::Code OpenForReading(const std::wstring& path, HANDLE& h);
 

@@ -33,9 +33,7 @@ class Handle {
 };
 
 std::string FinalPath(HANDLE h) {
-  wchar_t buf[32768];
-  const DWORD n = GetFinalPathNameByHandleW(h, buf, 32768, FILE_NAME_NORMALIZED);
-  return n == 0 || n >= 32768 ? std::string() : win32::Utf8(std::wstring_view(buf, n));
+  return win32::Utf8(win32::FinalPath(h));
 }
 
 // Where the bound really is; empty when it is a link itself or cannot be opened.
