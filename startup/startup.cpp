@@ -87,6 +87,9 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
     case Ending::FolderRefused:
       log::Line(std::string(messages::kBadDirCaption) + " " + outcome.why);
       return kExitDirectoriesRefused;
+    case Ending::NewerRecord:
+      log::Line(outcome.why);
+      return kExitCannotStart;
     case Ending::Installed:
       break;
   }

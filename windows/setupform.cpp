@@ -116,6 +116,9 @@ void Command1_Click(ui::Form& f, Session& session) {
     case MODULE11::Ending::FolderRefused:  // the fields stay as typed
       ui::MsgBox(outcome.why, ui::Buttons::OK, messages::kBadDirCaption);
       return;
+    case MODULE11::Ending::NewerRecord:
+      ui::MsgBox(outcome.why);
+      return;
     case MODULE11::Ending::Installed:
       QuitWith(MODULE11::ExitCodeOf(outcome.report));
   }
