@@ -119,6 +119,13 @@ void KeepForAnotherRun(InstallRecord remains, const std::string& recordPath) {
 
 }  // namespace
 
+std::string RecordedKey(const std::string& folder) {
+  std::string text;
+  if (files::ReadWhole(folder + kRecordName, text, kRecordLimit) != err::kOk) return {};
+  if (const auto record = ReadRecord(text)) return record->key;
+  return NewerRecordKey(text).value_or(std::string());
+}
+
 ExitCode Uninstall(const std::string& folder, const std::string& program, UninstallPrompts& ask) {
   std::string text;
   const std::string recordPath = folder + kRecordName;
