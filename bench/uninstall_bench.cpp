@@ -1,4 +1,6 @@
 // Uninstall time against the number of product files: the time per file should stay flat.
+// Every tenth file was changed since the install, so it stays and is looked up as one setup
+// placed.
 // Usage: uninstall_bench SCRATCH_DIR N...; prints CSV rows "uninstall N files,<seconds>" and
 // "uninstall N files per file,<seconds>", the other columns empty.
 #include <fcntl.h>
@@ -33,7 +35,8 @@ struct Quiet : uninstall::UninstallPrompts {
   void Tell(const std::string&) override {}
 };
 
-// `count` empty files in folders of 1,000, and a sealed record of them.
+// `count` empty files in folders of 1,000, and a sealed record of them; every tenth is
+// recorded one byte longer than it is.
 bool PlaceProduct(const std::string& hostRoot, int count) {
   uninstall::InstallRecord r;
   r.product = r.key = kKey;
@@ -47,7 +50,8 @@ bool PlaceProduct(const std::string& hostRoot, int count) {
       r.productFolders.push_back(folder);
       fs::create_directories(fs::path(hostRoot) / "c" / "Product" / folder);
     }
-    r.productFiles.push_back({folder + "\\" + name, 0, "utc:" + std::to_string(kPlaced)});
+    const std::uint64_t size = i % 10 == 0 ? 1 : 0;
+    r.productFiles.push_back({folder + "\\" + name, size, "utc:" + std::to_string(kPlaced)});
     const std::string host = hostRoot + "/c/Product/" + folder + "/" + name;
     const int fd = ::open(host.c_str(), O_CREAT | O_WRONLY, 0644);
     if (fd < 0) return false;
@@ -77,7 +81,14 @@ int main(int argc, char** argv) {
     const double t0 = bench::Now();
     const int code = uninstall::Uninstall(kFolder, "C:\\media\\setup.exe", quiet);
     const double seconds = bench::Now() - t0;
-    if (code != 0 || fs::exists(fs::path(hostRoot) / "c" / "Product")) return 1;
+    // What changed stays: the rest is gone.
+    long left = 0;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(hostRoot) / "c" / "Product"))
+      left += e.is_regular_file() ? 1 : 0;
+    if (code != 4 || left != (count + 9) / 10) {
+      std::fprintf(stderr, "uninstall_bench: exit %d, %ld files left\n", code, left);
+      return 1;
+    }
     std::printf("uninstall %d files,%.3f,,,,,\n", count, seconds);
     std::printf("uninstall %d files per file,%.9f,,,,,\n", count, seconds / count);
     std::fflush(stdout);

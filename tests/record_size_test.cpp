@@ -54,7 +54,7 @@ TEST_F(Uninstall, ARecordOfTwoHundredThousandFilesIsMergedReadAndUninstalled) {
 
   ASSERT_EQ(Install(), 0);  // builds on it
   const uninstall::InstallRecord merged = Record();
-  EXPECT_EQ(merged.productFiles.size(), 200000u);
+  ASSERT_EQ(merged.productFiles.size(), 200000u);
   EXPECT_EQ(merged.productFiles.back(), record.productFiles.back());
 
   EXPECT_EQ(Remove(), 0);
