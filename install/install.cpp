@@ -25,6 +25,8 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   // Another folder would leave the first install's files without their record.
   if (std::string why = uninstall::RefusedFolder(state); !why.empty())
     return {Ending::FolderRefused, {}, std::move(why)};
+  if (std::string why = uninstall::RefusedNewerRecord(state); !why.empty())
+    return {Ending::NewerRecord, {}, std::move(why)};
   std::string refused;
   const err::Code created = CreateInstallDir(state.InstallDir, refused);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};

@@ -88,13 +88,14 @@ enum class Ending {
   NotConfirmed,       // the person did not confirm the directories; nothing done
   BadDirectory,       // the installation directory's name or path is bad; nothing done
   FolderRefused,      // the installation directory may not be used (see why); nothing done
+  NewerRecord,        // a later setup's record is in the folder (see why); nothing done
   Installed,          // every step ran and the final report was given
 };
 
 struct Outcome {
   Ending ending;
   Report report;    // when Installed
-  std::string why;  // when FolderRefused: one sentence naming the folder
+  std::string why;  // when FolderRefused or NewerRecord: one sentence naming the folder
 };
 
 // Install! from the two directories as typed: checks and tidies them into SystemDir and

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: copy throughput and peak memory beside cp (native) and CopyFileW (Wine),
-# start-up of setup.exe beside a minimal window, scripted start-up, size of setup.exe, and
-# the archive: media size beside zip -9 and 7z, extraction beside unzip (bench/archive_bench.sh).
+# start-up of setup.exe beside a minimal window, scripted start-up, uninstall time against the
+# number of files, size of setup.exe, and the archive: media size beside zip -9 and 7z,
+# extraction beside unzip (bench/archive_bench.sh).
 # Prints one table and writes it as CSV to build/bench/results.csv.
 # BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per copy case and
 # BENCH_STARTUP_RUNS the starts per program (medians).
@@ -16,6 +17,7 @@ if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
   scripts/build.sh
 fi
 for f in build/native/bench/copy_bench build/native/bench/startup_native \
+  build/native/bench/uninstall_bench \
   build/native/bench/product_tree build/native/tools/zipextract build/native/tools/mkmedia \
   build/win/bench/copy_bench.exe build/win/bench/startup_win32.exe \
   build/win/bench/minimal_window.exe; do
@@ -31,6 +33,9 @@ build/native/bench/copy_bench "$out/native" "$runs" | sed 's/^/native /' >>"$row
 rm -rf "$out/native"
 build/native/bench/startup_native "$out/scripted" 201 | sed 's/$/,,,,,/' >>"$rows"
 rm -rf "$out/scripted"
+echo "bench: native uninstall..." >&2
+build/native/bench/uninstall_bench "$out/uninstall" 10000 200000 >>"$rows"
+rm -rf "$out/uninstall"
 
 export WINEPREFIX=$root/build/bench-prefix
 source scripts/lib/wine.sh
@@ -85,6 +90,8 @@ Seconds (median), size in bytes; ratio = peer time / our time (1.0 is parity).
 peak_kib: the copy process's peak memory so far, in KiB (it can only grow down the table).
 Goals: copy ratio >= 0.9 (native: cp; Wine: CopyFileW), start-up ratio >= 0.67 (within 1.5x),
 peak memory no higher for 256 MB files than for 64 MB files.
+Uninstall: seconds for the whole run and per file, at 10,000 and 200,000 files; the time per
+file should be the same at both sizes.
 Archive: media size ratio = peer bytes / zip.exe bytes, goal >= 0.990 against zip -9 (no larger
 than zip -9 + 1%); extraction ratio = unzip seconds / ours, goal >= 0.9; peak KiB of the
 extractor the same for the 1 GB product as for the 150 MB one.

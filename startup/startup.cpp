@@ -6,6 +6,7 @@
 #include "install/messages.h"
 #include "platform/cmdwords.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "platform/winnames.h"
@@ -14,6 +15,7 @@
 #include "uninstall/registration.h"
 #include "uninstall/uninstall.h"
 #include "windows/forms.h"
+#include "windows/product_lock.h"
 #include "windows/session.h"
 #include "windows/setup.h"
 #include "windows/uninstall_prompts.h"
@@ -53,7 +55,8 @@ bool NamedUninstaller(const std::string& program) {
 
 // Reads setup.inf, takes the agreement as accepted and installs as Install! does, waiting for
 // the archive.
-ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& run) {
+ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& run,
+                           std::uint32_t lockWait) {
   using namespace MODULE11;
   InstallState state;
   if (ReadSetupInf(state) != err::kOk) {
@@ -65,6 +68,8 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
     return kExitCannotStart;
   }
   log::Line("the agreement in eula.txt is taken as accepted");
+  lock::MachineLock held(windows::ProductLockName(uninstall::ReadProductInfo(state.TitleLine).key));
+  if (!windows::WaitForProduct(held, state.TitleLine, true, lockWait)) return kExitCannotStart;
   const std::string installDir = switches.installDir.value_or(state.DefaultInstallDir);
   const std::string systemDir = switches.systemDir.value_or(messages::kDefaultSystemDir);
   // Shortcuts point into the default directory: placed when the form would place them.
@@ -88,6 +93,9 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
     case Ending::FolderRefused:
       log::Line(std::string(messages::kBadDirCaption) + " " + outcome.why);
       return kExitDirectoriesRefused;
+    case Ending::NewerRecord:
+      log::Line(outcome.why);
+      return kExitCannotStart;
     case Ending::Installed:
       break;
   }
@@ -96,7 +104,7 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
 
 }  // namespace
 
-int Main(const std::string& commandLine, const std::string& program) {
+int Main(const std::string& commandLine, const std::string& program, std::uint32_t silentLockWait) {
   using namespace MODULE11;
   const Switches switches = ParseSwitches(commandLine);
   const bool silent = switches.mode != Mode::Interactive;
@@ -133,6 +141,10 @@ int Main(const std::string& commandLine, const std::string& program) {
   }
   if (switches.uninstall || NamedUninstaller(program)) {
     windows::UninstallBoxes ask(silent);
+    const std::string key = uninstall::RecordedKey(FolderOf(program));
+    lock::MachineLock held(windows::ProductLockName(key));
+    if (!key.empty() && !windows::WaitForProduct(held, key, silent, silentLockWait))
+      return finish(kExitCannotStart);
     return finish(Uninstall(FolderOf(program), program, ask));
   }
   for (const std::string& word : switches.ignored) log::Line(word + " (ignored)");
@@ -144,7 +156,7 @@ int Main(const std::string& commandLine, const std::string& program) {
   RunInfo run{program, cmdwords::WithoutProgram(commandLine), ArchiveRun::Detached};
   if (silent) {
     run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
-    return finish(InstallUnattended(switches, run));
+    return finish(InstallUnattended(switches, run, silentLockWait));
   }
 
   if (log::IsOpen()) {

@@ -2,12 +2,18 @@
 // What setup.exe does with its command line: without switches it opens the backdrop and runs
 // until the quit; with them it may write a log, show its usage, uninstall, or install
 // unattended.
+#include <cstdint>
 #include <string>
 
 namespace startup {
 
+// How long a silent run waits for another setup of the same product before it gives up.
+inline constexpr std::uint32_t kSilentLockWait = 10 * 60 * 1000;
+
 // The whole command line, the program's name first, and the program's own file (copied as
-// the uninstaller; it uninstalls when named so); the process exit code.
-int Main(const std::string& commandLine, const std::string& program);
+// the uninstaller; it uninstalls when named so); the process exit code. `silentLockWait` in
+// milliseconds.
+int Main(const std::string& commandLine, const std::string& program,
+         std::uint32_t silentLockWait = kSilentLockWait);
 
 }  // namespace startup

@@ -102,4 +102,25 @@ TEST(Record, MergingKeepsWhatWasThereBeforeTheFirstInstall) {
   EXPECT_EQ(uninstall::MergeRecords(m, m).productFiles.size(), 2u);
 }
 
+// A later format is told apart from damage by its header alone, and is never read as this one.
+TEST(Record, ALaterFormatIsToldApart) {
+  const std::string ours = uninstall::WriteRecord(Sample());
+  std::string later = ours;
+  later.replace(0, later.find("\r\n"), "setup install record 12");
+  EXPECT_FALSE(uninstall::ReadRecord(later));
+  EXPECT_EQ(uninstall::NewerRecordKey(later), Sample().key);
+  const struct {
+    std::string text;
+    std::optional<std::string> key;
+  } cases[] = {
+      {ours, std::nullopt},
+      {"setup install record 0\r\nkey\tA\r\n", std::nullopt},
+      {"setup install record 2x\r\nkey\tA\r\n", std::nullopt},
+      {"setup install record 2", std::nullopt},
+      {"setup install record 2\r\nkey\tA%09B\r\n", "A\tB"},
+      {"setup install record 2\r\nproduct\tA\r\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(uninstall::NewerRecordKey(c.text), c.key) << c.text;
+}
+
 }  // namespace

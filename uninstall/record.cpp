@@ -6,12 +6,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace uninstall {
 
 namespace {
 
-constexpr std::string_view kHeader = "setup install record 1";
+// The header names the format; a later one may hold lines this program does not know.
+constexpr std::string_view kHeaderWords = "setup install record ";
+constexpr std::uint64_t kFormat = 1;
 
 // Tabs and line breaks separate; '%' escapes them inside a value.
 std::string Escape(std::string_view text) {
@@ -101,8 +104,8 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
 }
 
 std::string WriteRecord(const InstallRecord& r) {
-  std::string out(kHeader);
-  out += "\r\n";
+  std::string out(kHeaderWords);
+  out += std::to_string(kFormat) + "\r\n";
   Line(out, {"product", r.product});
   Line(out, {"version", r.version});
   Line(out, {"publisher", r.publisher});
@@ -132,11 +135,12 @@ std::optional<InstallRecord> ReadRecord(std::string_view text) {
     return std::nullopt;
   const std::string_view body = text.substr(0, checkAt);
   if (text.substr(checkAt) != "check\t" + Hex(Crc32(body)) + "\r\n") return std::nullopt;
-  if (!body.starts_with(std::string(kHeader) + "\r\n")) return std::nullopt;
+  const std::string header = std::string(kHeaderWords) + std::to_string(kFormat) + "\r\n";
+  if (!body.starts_with(header)) return std::nullopt;
 
   InstallRecord r;
   bool sawFolder = false;
-  std::vector<std::string_view> lines = Split(body.substr(kHeader.size() + 2), '\n');
+  std::vector<std::string_view> lines = Split(body.substr(header.size()), '\n');
   lines.pop_back();  // after the last line break
   for (std::string_view raw : lines) {
     if (raw.empty() || raw.back() != '\r') return std::nullopt;
@@ -196,14 +200,35 @@ std::optional<InstallRecord> ReadRecord(std::string_view text) {
   return r;
 }
 
+std::optional<std::string> NewerRecordKey(std::string_view text) {
+  if (!text.starts_with(kHeaderWords)) return std::nullopt;
+  const std::size_t end = text.find("\r\n");
+  if (end == std::string_view::npos) return std::nullopt;
+  const auto format = Number(text.substr(kHeaderWords.size(), end - kHeaderWords.size()));
+  if (!format || *format <= kFormat) return std::nullopt;
+  const std::size_t at = text.find("\nkey\t");
+  const std::size_t stop = at == std::string_view::npos ? at : text.find('\r', at + 5);
+  if (stop == std::string_view::npos) return std::string();
+  return Unescape(text.substr(at + 5, stop - at - 5)).value_or(std::string());
+}
+
 InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newer) {
   InstallRecord m = newer;
   m.createdInstallDir = older.createdInstallDir || newer.createdInstallDir;
   m.switches = older.switches;
   m.switches.insert(m.switches.end(), newer.switches.begin(), newer.switches.end());
-  for (const std::string& d : older.systemDirs)
-    if (std::find(m.systemDirs.begin(), m.systemDirs.end(), d) == m.systemDirs.end())
-      m.systemDirs.push_back(d);
+  // Each older entry is looked up by path: a record may list millions of product files.
+  auto addMissing = [](auto& into, const auto& from, auto pathOf) {
+    into.reserve(into.size() + from.size());  // the views below stay valid
+    std::unordered_set<std::string_view> have;
+    have.reserve(into.size() + from.size());
+    for (const auto& item : into) have.insert(pathOf(item));
+    for (const auto& item : from)
+      if (have.insert(pathOf(item)).second) into.push_back(item);
+  };
+  auto plain = [](const std::string& s) -> std::string_view { return s; };
+  auto pathOf = [](const auto& item) -> std::string_view { return item.path; };
+  addMissing(m.systemDirs, older.systemDirs, plain);
   // A system file the first install created is still setup's own after the second replaced it.
   for (auto& f : m.systemFiles) {
     auto it = std::find_if(older.systemFiles.begin(), older.systemFiles.end(),
@@ -212,21 +237,10 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
     f.existedBefore = it->existedBefore;
     f.shared = it->shared;
   }
-  for (const auto& o : older.systemFiles)
-    if (std::none_of(m.systemFiles.begin(), m.systemFiles.end(),
-                     [&](const auto& f) { return f.path == o.path; }))
-      m.systemFiles.push_back(o);
-  for (const auto& o : older.shortcuts)
-    if (std::none_of(m.shortcuts.begin(), m.shortcuts.end(),
-                     [&](const auto& s) { return s.path == o.path; }))
-      m.shortcuts.push_back(o);
-  for (const auto& o : older.productFiles)
-    if (std::none_of(m.productFiles.begin(), m.productFiles.end(),
-                     [&](const auto& f) { return f.path == o.path; }))
-      m.productFiles.push_back(o);
-  for (const auto& o : older.productFolders)
-    if (std::find(m.productFolders.begin(), m.productFolders.end(), o) == m.productFolders.end())
-      m.productFolders.push_back(o);
+  addMissing(m.systemFiles, older.systemFiles, pathOf);
+  addMissing(m.shortcuts, older.shortcuts, pathOf);
+  addMissing(m.productFiles, older.productFiles, pathOf);
+  addMissing(m.productFolders, older.productFolders, plain);
   std::sort(m.productFolders.begin(),
             m.productFolders.end());  // a parent sorts before its children
   return m;

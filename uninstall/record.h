@@ -54,9 +54,15 @@ struct InstallRecord {
   bool operator==(const InstallRecord&) const = default;
 };
 
+// The most a record may hold: an archive of millions of entries has a line for each.
+inline constexpr std::uint64_t kRecordLimit = std::uint64_t{1} << 30;
+
 std::string WriteRecord(const InstallRecord& record);
-// Empty when the text is not a whole, unaltered record.
+// Empty when the text is not a whole, unaltered record of the format this program writes.
 std::optional<InstallRecord> ReadRecord(std::string_view text);
+// When the text's header names a later format than this program's: the key it names (empty
+// when it names none). Such a record is neither read nor replaced here.
+std::optional<std::string> NewerRecordKey(std::string_view text);
 
 // A second install over the first: one entry per path, and what was there before the first
 // install still counts as there before.

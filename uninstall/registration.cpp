@@ -77,7 +77,7 @@ namespace {
 std::optional<InstallRecord> TrustedEarlier(const std::string& recordPath,
                                             const InstallRecord& record) {
   std::string text;
-  if (files::ReadWhole(recordPath, text) != err::kOk) return std::nullopt;
+  if (files::ReadWhole(recordPath, text, kRecordLimit) != err::kOk) return std::nullopt;
   std::optional<InstallRecord> older = ReadRecord(text);
   std::string why = "it is damaged";
   if (older && older->key != record.key)
@@ -97,6 +97,18 @@ std::string RefusedFolder(const InstallState& state) {
   if (location.empty() || FoldersMatch(location, state.InstallDir)) return {};
   return state.InstallDir + " cannot be used: " + state.TitleLine + " is installed in " + location +
          " already (remove it first, or install it into that folder).";
+}
+
+std::string RefusedNewerRecord(const InstallState& state) {
+  std::string text;
+  const std::string recordPath = state.InstallDir + kRecordName;
+  if (files::ReadWhole(recordPath, text, kRecordLimit) != err::kOk ||
+      !SealedNewerRecord(text, state.InstallDir))
+    return {};
+  return state.InstallDir +
+         " holds the install record of a later version of setup, which this "
+         "setup cannot update: install " +
+         state.TitleLine + " with that version.";
 }
 
 void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,

@@ -23,6 +23,10 @@ ProductInfo ReadProductInfo(const std::string& titleLine);
 // where an earlier install still is. Empty when it may.
 std::string RefusedFolder(const MODULE11::InstallState& state);
 
+// Why nothing may be installed into state.InstallDir: it holds a sealed record of a later
+// format, which this setup could neither merge nor replace without losing it. Empty when it may.
+std::string RefusedNewerRecord(const MODULE11::InstallState& state);
+
 // Writes the record (merged with the product's earlier one when that is sealed and names this
 // folder), counts the shared system files, copies the uninstaller and writes the entry with
 // the record's seal; each failure is a failed step in the report.

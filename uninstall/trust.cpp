@@ -101,4 +101,12 @@ std::string Distrust(const InstallRecord& r, std::string_view text, const std::s
   return StrayLine(r);
 }
 
+bool SealedNewerRecord(std::string_view text, const std::string& folder) {
+  const std::optional<std::string> key = NewerRecordKey(text);
+  if (!key || !IsEntryKey(*key)) return false;
+  const std::string seal = registry::UninstallValue(*key, kSealValue);
+  return FoldersMatch(registry::UninstallValue(*key, kLocationValue), folder) && !seal.empty() &&
+         winnames::Folded(seal) == sha256::Hex(text);
+}
+
 }  // namespace uninstall

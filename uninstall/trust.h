@@ -28,4 +28,9 @@ bool IsProductPath(std::string_view path);
 // not be acted on; empty when it may.
 std::string Distrust(const InstallRecord& record, std::string_view text, const std::string& folder);
 
+// Whether `text`, read from `folder`, is a record of a later format that setup sealed for that
+// folder: one this program must neither act on nor replace. A record no entry seals is no
+// more than damaged.
+bool SealedNewerRecord(std::string_view text, const std::string& folder);
+
 }  // namespace uninstall

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <unordered_set>
 #include <vector>
 
 #include "install/log.h"
@@ -118,11 +119,25 @@ void KeepForAnotherRun(InstallRecord remains, const std::string& recordPath) {
 
 }  // namespace
 
+std::string RecordedKey(const std::string& folder) {
+  std::string text;
+  if (files::ReadWhole(folder + kRecordName, text, kRecordLimit) != err::kOk) return {};
+  if (const auto record = ReadRecord(text)) return record->key;
+  return NewerRecordKey(text).value_or(std::string());
+}
+
 ExitCode Uninstall(const std::string& folder, const std::string& program, UninstallPrompts& ask) {
   std::string text;
   const std::string recordPath = folder + kRecordName;
   std::optional<InstallRecord> read;
-  if (files::ReadWhole(recordPath, text) == err::kOk) read = ReadRecord(text);
+  if (files::ReadWhole(recordPath, text, kRecordLimit) == err::kOk) read = ReadRecord(text);
+  if (!read && SealedNewerRecord(text, folder)) {
+    log::Line("install record of a later format: " + recordPath);
+    ask.Tell("The install record " + recordPath +
+             " was written by a later version of setup: use that version to remove " +
+             *NewerRecordKey(text) + ". Nothing was removed.");
+    return kExitCannotStart;
+  }
   if (!read) {
     log::Line("no whole install record at " + recordPath);
     ask.Tell("The install record " + recordPath +
@@ -146,9 +161,10 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
   remains.systemFiles.clear();
   remains.shortcuts.clear();
   remains.productFiles.clear();
-  std::vector<std::string> recorded;  // folded, relative to the installation directory
+  std::unordered_set<std::string> recorded;  // folded, relative to the installation directory
+  recorded.reserve(r.productFiles.size());
   for (const auto& f : r.productFiles) {
-    recorded.push_back(winnames::Folded(f.path));
+    recorded.insert(winnames::Folded(f.path));
     const std::string path = r.installDir + f.path;
     const files::Facts now = files::Examine(path);
     if (!now.exists) continue;
@@ -167,9 +183,7 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
   for (const auto& f : r.systemFiles) RemoveSystemFile(f, done, remains);
   for (const std::string& rel : files::FilesBelow(r.installDir)) {
     const std::string lower = winnames::Folded(rel);
-    if (lower == kRecordName || lower == kUninstallerName ||
-        std::find(recorded.begin(), recorded.end(), lower) != recorded.end())
-      continue;
+    if (lower == kRecordName || lower == kUninstallerName || recorded.contains(lower)) continue;
     done.Leave(r.installDir + rel, "not placed by setup", true);
   }
   const bool ownFilesLeft =

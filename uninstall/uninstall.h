@@ -15,6 +15,9 @@ class UninstallPrompts {
   virtual void Tell(const std::string& text) = 0;
 };
 
+// The key of the product whose record lies in `folder`; empty when there is none.
+std::string RecordedKey(const std::string& folder);
+
 // Removes the product recorded in `folder` (the installation directory, ending with '\'):
 // product files unchanged since the install, folders once empty, system files setup created,
 // shortcuts still as placed, the record and the uninstaller `program` when it lies there,

@@ -3,7 +3,9 @@
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/dirpicker.h"
+#include "uninstall/registration.h"
 #include "windows/forms.h"
+#include "windows/product_lock.h"
 #include "windows/prompts.h"
 
 namespace windows {
@@ -95,6 +97,9 @@ void dest_Change(MODULE11::InstallState& state) {
 void Command1_Click(ui::Form& f, Session& session) {
   namespace messages = MODULE11::messages;
   WindowPrompts prompts;
+  // Held until the record is written: another setup of the product waits for it.
+  lock::MachineLock held(ProductLockName(uninstall::ReadProductInfo(session.state.TitleLine).key));
+  if (!WaitForProduct(held, session.state.TitleLine, false, 0)) return;
   const MODULE11::Outcome outcome =
       MODULE11::Install(session.state, f.Text("sysdir"), f.Text("dest"), session.run, prompts);
   switch (outcome.ending) {
@@ -115,6 +120,9 @@ void Command1_Click(ui::Form& f, Session& session) {
       return;
     case MODULE11::Ending::FolderRefused:  // the fields stay as typed
       ui::MsgBox(outcome.why, ui::Buttons::OK, messages::kBadDirCaption);
+      return;
+    case MODULE11::Ending::NewerRecord:
+      ui::MsgBox(outcome.why);
       return;
     case MODULE11::Ending::Installed:
       QuitWith(MODULE11::ExitCodeOf(outcome.report));

@@ -1,0 +1,30 @@
+#pragma once
+// A lock shared by every process on the machine, named: two setups of one product never
+// read, merge and write its record at the same time.
+#include <cstdint>
+#include <string>
+
+namespace lock {
+
+class MachineLock {
+ public:
+  // `name` holds no backslash; the lock is not taken yet.
+  explicit MachineLock(const std::string& name);
+  ~MachineLock();  // lets it go, when taken
+  MachineLock(const MachineLock&) = delete;
+  MachineLock& operator=(const MachineLock&) = delete;
+
+  // Takes it, waiting at most `millis` for the process that holds it (kForever: as long as
+  // that takes); false when it is still held then, or cannot be had at all. A holder that
+  // ended without letting go leaves it free.
+  bool Take(std::uint32_t millis);
+
+  static constexpr std::uint32_t kForever = 0xFFFFFFFF;
+
+ private:
+  std::string name_;
+  std::intptr_t handle_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace lock
