@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "platform/utf8.h"
@@ -423,6 +424,20 @@ std::string ReadComment(Source& source) {
 CivilTime DosTime(const Entry& e) {
   return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
           e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
+}
+
+std::int64_t StampedTime(const Entry& e) {
+  if (e.unixTime) return *e.unixTime;
+  const CivilTime c = DosTime(e);
+  std::tm tm{};
+  tm.tm_year = c.year - 1900;
+  tm.tm_mon = c.month - 1;
+  tm.tm_mday = c.day;
+  tm.tm_hour = c.hour;
+  tm.tm_min = c.minute;
+  tm.tm_sec = c.second;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,
