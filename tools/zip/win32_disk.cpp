@@ -58,26 +58,14 @@ class WinFile : public OutFile {
   }
 
  private:
-  // The entry's UTC timestamp, or its DOS time read as local time as Windows tools do.
+  // The time the install record also holds (see zipfile::StampedTime), as a FILETIME.
   static bool Stamp(const zipfile::Entry& e, FILETIME& out) {
-    if (e.unixTime) {
-      ULONGLONG t = (static_cast<ULONGLONG>(*e.unixTime) + 11644473600ULL) * 10000000ULL;
-      out.dwLowDateTime = static_cast<DWORD>(t);
-      out.dwHighDateTime = static_cast<DWORD>(t >> 32);
-      return true;
-    }
-    zipfile::CivilTime c = zipfile::DosTime(e);
-    SYSTEMTIME local = {static_cast<WORD>(c.year),
-                        static_cast<WORD>(c.month),
-                        0,
-                        static_cast<WORD>(c.day),
-                        static_cast<WORD>(c.hour),
-                        static_cast<WORD>(c.minute),
-                        static_cast<WORD>(c.second),
-                        0};
-    SYSTEMTIME utc;
-    return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
-           SystemTimeToFileTime(&utc, &out);
+    const std::int64_t seconds = zipfile::StampedTime(e);
+    if (seconds == -1 && !e.unixTime) return false;
+    ULONGLONG t = (static_cast<ULONGLONG>(seconds) + 11644473600ULL) * 10000000ULL;
+    out.dwLowDateTime = static_cast<DWORD>(t);
+    out.dwHighDateTime = static_cast<DWORD>(t >> 32);
+    return true;
   }
 
   HANDLE h_;
