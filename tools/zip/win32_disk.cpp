@@ -1,6 +1,8 @@
 #include "tools/zip/win32_disk.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -98,19 +100,21 @@ std::string WinDisk::MakeDir(const std::string& path) {
 std::unique_ptr<OutFile> WinDisk::Create(const std::string& path, std::string& error) {
   std::wstring target = Wide(path);
   std::wstring folder = target.substr(0, target.find_last_of(L"\\/") + 1);
-  wchar_t tmp[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vz", 0, tmp)) {
-    error = Reason(GetLastError());
-    return nullptr;
+  // A fresh name, created here and kept open: nobody can have made it first or swap it after.
+  static std::atomic<unsigned> serial{0};
+  DWORD code = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 1000 && code == ERROR_FILE_EXISTS; ++attempt) {
+    wchar_t name[40];
+    swprintf(name, 40, L"vz%08lX%04X.tmp", GetTickCount() ^ (GetCurrentProcessId() << 16),
+             serial++ & 0xFFFF);
+    std::wstring tmp = folder + name;
+    HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return std::make_unique<WinFile>(h, tmp, target);
+    code = GetLastError();
   }
-  HANDLE h = CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    error = Reason(GetLastError());
-    DeleteFileW(tmp);
-    return nullptr;
-  }
-  return std::make_unique<WinFile>(h, tmp, target);
+  error = Reason(code);
+  return nullptr;
 }
 
 SelfSource::~SelfSource() {
