@@ -38,11 +38,13 @@ TEST(WinNames, SameFoldedFoldsAsWindowsDoes) {
       {"\xC3\x84.txt", "\xC3\xA4.TXT", true},  // A diaeresis
       {"\xC5\xB8", "\xC3\xBF", true},          // y diaeresis: Latin Extended-A and Latin-1
       {"\xC4\x8C", "\xC4\x8D", true},          // C caron: pairs of Latin Extended-A
-      {"\xC7\x85", "\xC7\x86", true},          // Dz caron, title case and small
-      {"\xCE\xA3", "\xCF\x82", true},          // Greek sigma and final sigma
+      {"\xC7\x84", "\xC7\x86", true},          // Dz caron, capital and small
+      {"\xCE\xA3", "\xCF\x83", true},          // Greek sigma
       {"\xD0\x96", "\xD0\xB6", true},          // Cyrillic zhe
       {"\xD4\xB1", "\xD5\xA1", true},          // Armenian ayb
       {"\xEF\xBC\xA1", "\xEF\xBD\x81", true},  // full-width A
+      {"\xCF\x82", "\xCE\xA3", false},         // final sigma stays apart, as on Windows
+      {"\xC4\xB1", "I", false},                // so does dotless i
       {"\xC3\x9F", "ss", false},               // sharp s has no single capital
       {"\xC4\xB0", "i", false},                // I with dot stays apart from i
       {"\xEF\xBC\xA1", "A", false},            // full-width A is no ASCII A
