@@ -33,11 +33,14 @@ class DllPlanting : public Scratch {
     return out;
   }
 
-  // Starts a copy of the named program from the scratch folder, as it would run from media.
-  PROCESS_INFORMATION Start(const char* program, const char* arguments = "") {
+  // Starts a copy of the named program from the scratch folder, as it would run from media;
+  // `from` is where it lies beside the tests.
+  PROCESS_INFORMATION Start(const char* program, const char* arguments = "",
+                            const char* from = "") {
     PROCESS_INFORMATION pi{};
     const std::wstring exe = win32::Wide(dir_ + program);
-    EXPECT_TRUE(CopyFileW(win32::Wide(BesideTests(program)).c_str(), exe.c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW(win32::Wide(BesideTests(std::string(from) + program)).c_str(),
+                          exe.c_str(), FALSE));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     std::wstring cmd = win32::Wide(std::string(program) + arguments);
@@ -84,7 +87,7 @@ TEST_F(DllPlanting, SetupLoadsNoneOfThem) {
 
 TEST_F(DllPlanting, TheArchiveLoadsNoneOfThem) {
   // The bare program holds no archive: its window comes up, then a box says so.
-  PROCESS_INFORMATION pi = Start("zip.exe", " out -directories");
+  PROCESS_INFORMATION pi = Start("zip.exe", " out -directories", "shipped\\");
   HWND window = WaitForWindow(L"Archive");
   End(pi, true);
   EXPECT_NE(window, nullptr);

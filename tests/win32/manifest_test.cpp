@@ -38,7 +38,7 @@ TEST_F(Manifest, SetupAsksForAdministratorOnTheWindowsItSupports) {
 
 // Setup starts it elevated already; by hand it runs as whoever starts it.
 TEST_F(Manifest, TheArchiveRunsAsItsStarterWithVersionSixControls) {
-  const std::string manifest = EmbeddedManifest(BesideTests("zip.exe"));
+  const std::string manifest = EmbeddedManifest(BesideTests("shipped\\zip.exe"));
   ASSERT_FALSE(manifest.empty()) << "no manifest in zip.exe";
   for (const char* part : {R"(<requestedExecutionLevel level="asInvoker")",
                            R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"})
