@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/utf8.h"
+
 namespace winnames {
 
 namespace {
@@ -50,16 +52,29 @@ char Folded(char c) {
 }
 
 std::string Folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = Folded(c);
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t n = utf8::SequenceLength(static_cast<unsigned char>(name[i]));
+    if (n < 2 || name.size() - i < n || !utf8::Valid(name.substr(i, n))) {
+      out += Folded(name[i++]);
+      continue;
+    }
+    char32_t c = static_cast<unsigned char>(name[i]) & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
+    const char32_t upper = UpperCase(c);
+    if (upper < 0x80)
+      out += Folded(static_cast<char>(upper));
+    else
+      utf8::Append(out, upper);
+    i += n;
+  }
   return out;
 }
 
 bool SameFolded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Folded(a[i]) != Folded(b[i])) return false;
-  return true;
+  return a == b || Folded(a) == Folded(b);
 }
 
 bool IsPlainName(std::string_view name) {

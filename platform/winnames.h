@@ -16,9 +16,12 @@ bool HasForbiddenChar(std::string_view name);
 // Windows drops trailing dots and blanks from a name when it opens or creates it.
 std::string_view WithoutTrailingDotsAndBlanks(std::string_view name);
 
-// The name as Windows compares it: letters A-Z in lower case.
+// The name as Windows compares it: every letter in its capital (see UpperCase), then A-Z in
+// lower case. Bytes that are not UTF-8 stay as they are.
 std::string Folded(std::string_view name);
-char Folded(char c);
+char Folded(char c);  // ASCII only
+// Windows' simple upper-case mapping of one character (ranges in winupcase.cpp).
+char32_t UpperCase(char32_t c);
 // Whether two names are the same to Windows, without building either folded copy.
 bool SameFolded(std::string_view a, std::string_view b);
 

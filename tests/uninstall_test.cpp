@@ -1,13 +1,20 @@
 // Installs then uninstalls through setup's own start-up, on the POSIX file layer: only what
 // setup placed goes, and only while it is as setup left it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
 #include "tests/uninstall_fixture.h"
 #include "uninstall/record.h"
+#include "zipfile/central_directory.h"
 #include "zipfile/test_zip_writer.h"
 
 namespace testing_support {
@@ -30,7 +37,32 @@ TEST_F(Uninstall, TheInstallRegistersTheProduct) {
   EXPECT_THAT(registry::UninstallValue(kKey, "EstimatedSize"), ::testing::StartsWith("dword:"));
 }
 
+// Sets the time zone for as long as it lives.
+class Zone {
+ public:
+  explicit Zone(const char* tz) {
+    if (const char* was = std::getenv("TZ")) was_ = was;
+    Set(tz);
+  }
+  ~Zone() {
+    if (was_)
+      Set(was_->c_str());
+    else {
+      unsetenv("TZ");
+      tzset();
+    }
+  }
+  void Set(const char* tz) {
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> was_;
+};
+
 TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
+  Zone zone("UTC0");
   ziptest::Item program("bin/vellmar.exe", "program");
   ziptest::Item folder("samples/empty/", "");
   ziptest::Item utc("doc/read me.txt", "readme");
@@ -39,9 +71,10 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   ASSERT_EQ(Install(), 0);
   auto record = uninstall::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->productFiles, (std::vector<uninstall::InstallRecord::ProductFile>{
-                                      {"bin\\vellmar.exe", 7, "2024-06-15 13:30:10"},
-                                      {"doc\\read me.txt", 6, "utc:1765600000"}}));
+  EXPECT_EQ(record->productFiles,
+            (std::vector<uninstall::InstallRecord::ProductFile>{
+                {"bin\\vellmar.exe", 7, "utc:1718458210"},  // 2024-06-15 13:30:10
+                {"doc\\read me.txt", 6, "utc:1765600000"}}));
   EXPECT_EQ(record->productFolders,
             (std::vector<std::string>{"bin", "doc", "samples", "samples\\empty"}));
 
@@ -51,6 +84,27 @@ TEST_F(Uninstall, TheArchiveIsListedIntoTheRecord) {
   record = uninstall::ReadRecord(Slurp(OnC("C:\\Vellmar2\\install-record.txt")));
   ASSERT_TRUE(record);
   EXPECT_EQ(record->productFiles.size(), 2u);  // the first install's, merged
+}
+
+// The archive program stamps a file without a UTC time with its DOS time read in the zone
+// of the install; a later change of zone leaves the file as setup left it.
+TEST_F(Uninstall, AChangeOfTimeZoneLeavesProductFilesUnchanged) {
+  Zone zone("XST-5");
+  const ziptest::Item program("bin/vellmar.exe", "program");  // DOS time only
+  WriteMedia("zip.exe", "MZ stub" + ziptest::Build({program}).bytes);
+  ASSERT_EQ(Install(), 0);
+  const fs::path placed = OnC("C:\\Vellmar2\\bin\\vellmar.exe");
+  fs::create_directories(placed.parent_path());
+  Spit(placed, program.data);
+  zipfile::Entry entry;
+  entry.dosDate = program.dosDate;
+  entry.dosTime = program.dosTime;
+  const timespec times[2] = {{0, UTIME_OMIT}, {zipfile::StampedTime(entry), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, placed.c_str(), times, 0), 0);
+
+  zone.Set("YST+8");
+  EXPECT_EQ(Remove(), 0);
+  EXPECT_FALSE(fs::exists(placed));
 }
 
 TEST_F(Uninstall, OnlyWhatSetupPlacedAndLeftAsItWasGoes) {

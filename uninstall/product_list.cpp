@@ -3,7 +3,6 @@
 #include "uninstall/product_list.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/files.h"
 #include "zipfile/central_directory.h"
@@ -38,14 +37,9 @@ std::string Backslashed(std::string name) {
   return name;
 }
 
-// The time the extractor gives the file: UTC when the archive carries it, else its local time.
+// The time the extractor gives the file, in UTC seconds, so no time zone is needed to compare.
 std::string Modified(const zipfile::Entry& e) {
-  if (e.unixTime) return "utc:" + std::to_string(*e.unixTime);
-  const zipfile::CivilTime t = zipfile::DosTime(e);
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
+  return "utc:" + std::to_string(zipfile::StampedTime(e));
 }
 
 }  // namespace

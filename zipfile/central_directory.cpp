@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "platform/utf8.h"
@@ -20,8 +21,7 @@ constexpr std::uint32_t kLocator64Sig = 0x07064b50;
 constexpr std::size_t kEndSize = 22, kLocator64Size = 20, kEnd64Size = 56;
 constexpr std::size_t kCentralSize = 46, kLocalSize = 30;
 constexpr std::size_t kMaxComment = 0xFFFF;
-// Signing appends its certificate table after the archive; allow that much behind the end
-// record.
+// A plain archive may carry that much behind its end record, as some tools leave it.
 constexpr std::size_t kMaxTrailer = 64 * 1024;
 
 // Little-endian fields of a record held in memory; an overrun marks it bad.
@@ -131,11 +131,76 @@ struct EndRecord {
   std::string comment;       // the archive's, as stored
 };
 
-// Finds the end record (and its ZIP64 twin) near the end of the file.
-bool FindEnd(Source& source, EndRecord& end, std::string& error) {
+// Where the archive must end. A PE program's certificate table lies outside the signed hash,
+// so anything in it or behind it could be swapped in after signing: the archive ends right
+// before that table (after at most 7 zero bytes that align it), or at the end of an unsigned
+// program, and the table must reach the end of the file. A plain archive may still have a
+// trailer.
+struct Bounds {
+  std::uint64_t end = 0;  // the end record's window ends here
+  bool exact = false;     // the end record must end there
+};
+
+enum class Layout { kPlain, kProgram, kBad };
+
+Layout ProgramLayout(Source& source, Bounds& bounds, std::string& error) {
   const std::uint64_t size = source.Size();
-  const std::size_t window =
-      static_cast<std::size_t>(std::min<std::uint64_t>(size, kEndSize + kMaxComment + kMaxTrailer));
+  bounds = {size, false};
+  unsigned char dos[64];
+  if (size < sizeof dos || !source.ReadAt(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z')
+    return Layout::kPlain;
+  Fields d{dos, sizeof dos};
+  d.Take(0x3C);
+  const std::uint64_t pe = d.Le(4);
+  unsigned char head[24 + 2];  // signature, file header, optional header's magic
+  if (pe > size || size - pe < sizeof head || !source.ReadAt(pe, head, sizeof head))
+    return Layout::kPlain;
+  Fields h{head, sizeof head};
+  if (h.Le(4) != 0x00004550) return Layout::kPlain;  // "PE\0\0"
+  h.Take(16);
+  const std::size_t optionalSize = h.Le(2);
+  h.Le(2);
+  const std::uint64_t magic = h.Le(2);
+  if (magic != 0x10b && magic != 0x20b) return Layout::kPlain;
+  const std::size_t countAt = magic == 0x10b ? 92 : 108, dirsAt = countAt + 4;
+  const std::size_t securityAt = dirsAt + 4 * 8;  // IMAGE_DIRECTORY_ENTRY_SECURITY
+  bounds.exact = true;
+  std::uint64_t tableAt = 0, tableSize = 0;
+  unsigned char opt[112 + 5 * 8];
+  if (optionalSize >= securityAt + 8 && size - pe - 24 >= securityAt + 8 &&
+      source.ReadAt(pe + 24, opt, securityAt + 8)) {
+    Fields o{opt, securityAt + 8};
+    o.Take(countAt);
+    if (o.Le(4) > 4) {
+      o.Take(securityAt - dirsAt);
+      tableAt = o.Le(4);
+      tableSize = o.Le(4);
+    }
+  }
+  if (tableSize == 0) return Layout::kProgram;
+  if (tableAt > size || tableSize > size - tableAt || tableAt + tableSize != size) {
+    error = "The archive is damaged: data follows the program's signature.";
+    return Layout::kBad;
+  }
+  bounds.end = tableAt;
+  return Layout::kProgram;
+}
+
+// Whether an end record ending at `end` of the window closes it: exactly, or before the zero
+// bytes that align a certificate table.
+bool ClosesWindow(std::string_view window, std::size_t end, bool exact) {
+  if (!exact) return true;
+  if (end > window.size() || window.size() - end >= 8) return false;
+  return window.find_first_not_of('\0', end) == std::string_view::npos;
+}
+
+// Finds the end record (and its ZIP64 twin) near the end of the archive.
+bool FindEnd(Source& source, EndRecord& end, std::string& error) {
+  Bounds bounds;
+  if (ProgramLayout(source, bounds, error) == Layout::kBad) return false;
+  const std::uint64_t size = bounds.end;
+  const std::size_t reach = kEndSize + kMaxComment + (bounds.exact ? 7 : kMaxTrailer);
+  const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(size, reach));
   std::string tail(window, '\0');
   if (window < kEndSize || !source.ReadAt(size - window, tail.data(), window)) {
     error = "The archive is damaged or cut short: its table of contents is missing.";
@@ -148,14 +213,15 @@ bool FindEnd(Source& source, EndRecord& end, std::string& error) {
     std::uint64_t disk = f.Le(2), dirDisk = f.Le(2), here = f.Le(2), count = f.Le(2);
     std::uint64_t dirSize = f.Le(4), dirOffset = f.Le(4), comment = f.Le(2);
     if (at + kEndSize + comment > window || disk != dirDisk || here != count) continue;
+    if (!ClosesWindow(tail, at + kEndSize + comment, bounds.exact)) continue;
     if (disk != 0) {
       error = "The archive is split into parts; this program reads whole archives only.";
       return false;
     }
     end = {count, dirSize, dirOffset, tailStart + at, tail.substr(at + kEndSize, comment)};
-    const bool wide = count == 0xFFFF || dirSize == 0xFFFFFFFF || dirOffset == 0xFFFFFFFF;
-    if (!wide || tailStart + at < kLocator64Size) return true;
-    // ZIP64: the locator sits right before the end record and points at the wider record.
+    if (tailStart + at < kLocator64Size) return true;
+    // ZIP64: the locator sits right before the end record and points at the wider record,
+    // whether or not the classic fields overflowed.
     const std::uint64_t locatorAt = tailStart + at - kLocator64Size;
     unsigned char loc[kLocator64Size], rec[kEnd64Size];
     if (!source.ReadAt(locatorAt, loc, sizeof loc)) break;
@@ -214,9 +280,11 @@ Extras ReadExtras(std::string_view extra, std::string_view rawName, Entry& e, bo
     } else if (id == 0x7075 && len >= 5 && d.Le(1) == 1) {
       std::uint32_t crc = static_cast<std::uint32_t>(d.Le(4));
       std::string_view name = d.Take(len - 5);
-      if (crc == crc32(0, reinterpret_cast<const Bytef*>(rawName.data()),
+      if (crc != crc32(0, reinterpret_cast<const Bytef*>(rawName.data()),
                        static_cast<uInt>(rawName.size())))
-        x.unicodeName = std::string(name);
+        continue;  // stale: the name was changed after the field was written
+      if (!utf8::Valid(name)) x.bad = true;
+      x.unicodeName = std::string(name);
     }
   }
   if ((wideSize || widePacked || wideOffset) && !sawZip64) x.bad = true;
@@ -356,6 +424,20 @@ std::string ReadComment(Source& source) {
 CivilTime DosTime(const Entry& e) {
   return {1980 + (e.dosDate >> 9), (e.dosDate >> 5) & 15, e.dosDate & 31,
           e.dosTime >> 11,         (e.dosTime >> 5) & 63, (e.dosTime & 31) * 2};
+}
+
+std::int64_t StampedTime(const Entry& e) {
+  if (e.unixTime) return *e.unixTime;
+  const CivilTime c = DosTime(e);
+  std::tm tm{};
+  tm.tm_year = c.year - 1900;
+  tm.tm_mon = c.month - 1;
+  tm.tm_mday = c.day;
+  tm.tm_hour = c.hour;
+  tm.tm_min = c.minute;
+  tm.tm_sec = c.second;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm));
 }
 
 bool LocateData(Source& source, const Entry& entry, std::uint64_t directoryStart,

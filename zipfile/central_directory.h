@@ -79,4 +79,9 @@ struct CivilTime {
 };
 CivilTime DosTime(const Entry& entry);
 
+// The time an extractor stamps on the entry's file, in UTC seconds: the entry's own UTC
+// timestamp, else its DOS time read as local time in the current zone. The install record
+// keeps the same seconds, so a later change of zone does not make the file look changed.
+std::int64_t StampedTime(const Entry& entry);
+
 }  // namespace zipfile

@@ -29,6 +29,7 @@ struct Item {
   std::uint32_t external;
   bool zip64 = false;  // sizes and offset in a ZIP64 extra field
   std::optional<std::int32_t> unixTime;
+  std::optional<std::string> unicodePath;  // Info-ZIP's Unicode path field, for this name
   std::uint16_t dosDate = (44 << 9) | (6 << 5) | 15;   // 2024-06-15
   std::uint16_t dosTime = (13 << 11) | (30 << 5) | 5;  // 13:30:10
 };
@@ -63,10 +64,11 @@ inline std::uint32_t Crc(const std::string& s) {
 }
 
 // stub: bytes in front. fixOffsets: offsets count from the file's start (as after zip -A),
-// else from the archive's. zip64End: ZIP64 end records with 0xFFFF... in the classic one.
-// comment: the archive's comment.
+// else from the archive's. zip64End: ZIP64 end records with 0xFFFF... in the classic one,
+// or with the real values there too when exactClassic. comment: the archive's comment.
 inline Built Build(const std::vector<Item>& items, const std::string& stub = "",
-                   bool fixOffsets = true, bool zip64End = false, const std::string& comment = "") {
+                   bool fixOffsets = true, bool zip64End = false, const std::string& comment = "",
+                   bool exactClassic = false) {
   Built b;
   b.bytes = stub;
   const std::size_t base = fixOffsets ? 0 : stub.size();
@@ -87,6 +89,13 @@ inline Built Build(const std::vector<Item>& items, const std::string& stub = "",
       Le(extra, 5, 2);
       Le(extra, 1, 1);
       Le(extra, static_cast<std::uint32_t>(*it.unixTime), 4);
+    }
+    if (it.unicodePath) {
+      Le(extra, 0x7075, 2);
+      Le(extra, 5 + it.unicodePath->size(), 2);
+      Le(extra, 1, 1);
+      Le(extra, Crc(it.name), 4);
+      extra += *it.unicodePath;
     }
     const std::uint64_t wide = 0xFFFFFFFF;
     auto header = [&](std::string& o, bool central) {
@@ -141,13 +150,53 @@ inline Built Build(const std::vector<Item>& items, const std::string& stub = "",
   Le(b.bytes, 0x06054b50, 4);
   Le(b.bytes, 0, 2);
   Le(b.bytes, 0, 2);
-  Le(b.bytes, zip64End ? 0xFFFF : items.size(), 2);
-  Le(b.bytes, zip64End ? 0xFFFF : items.size(), 2);
-  Le(b.bytes, zip64End ? 0xFFFFFFFF : dir.size(), 4);
-  Le(b.bytes, zip64End ? 0xFFFFFFFF : dirOffset, 4);
+  const bool wideEnd = zip64End && !exactClassic;
+  Le(b.bytes, wideEnd ? 0xFFFF : items.size(), 2);
+  Le(b.bytes, wideEnd ? 0xFFFF : items.size(), 2);
+  Le(b.bytes, wideEnd ? 0xFFFFFFFF : dir.size(), 4);
+  Le(b.bytes, wideEnd ? 0xFFFFFFFF : dirOffset, 4);
   Le(b.bytes, comment.size(), 2);
   b.bytes += comment;
   return b;
+}
+
+// The smallest PE program header a reader checks: a DOS header pointing at "PE\0\0", a file
+// header and a 32-bit optional header with 16 data directories, no sections.
+constexpr std::size_t kPeStubSize = 64 + 24 + 224;
+constexpr std::size_t kCertificateEntry = 64 + 24 + 96 + 4 * 8;
+
+inline std::string PeStub() {
+  std::string s(kPeStubSize, '\0');
+  s[0] = 'M';
+  s[1] = 'Z';
+  s[0x3C] = 64;
+  s.replace(64, 4, std::string("PE\0\0", 4));
+  s[64 + 4] = 0x4C;  // i386
+  s[64 + 5] = 0x01;
+  s[64 + 20] = static_cast<char>(224);  // size of the optional header
+  s[64 + 24] = 0x0B;                    // PE32
+  s[64 + 25] = 0x01;
+  s[64 + 24 + 92] = 16;  // data directories
+  return s;
+}
+
+// Points the program's certificate table (data directory 4) at [offset, offset + size).
+inline void SetCertificateTable(std::string& file, std::uint32_t offset, std::uint32_t size) {
+  std::string entry;
+  Le(entry, offset, 4);
+  Le(entry, size, 4);
+  file.replace(kCertificateEntry, 8, entry);
+}
+
+// A program as signing leaves it: zeros up to a multiple of 8, then a certificate table that
+// reaches the end of the file. Gives where the table starts.
+inline std::size_t AppendCertificate(std::string& program, const std::string& table) {
+  program.append((8 - program.size() % 8) % 8, '\0');
+  const std::size_t at = program.size();
+  program += table;
+  SetCertificateTable(program, static_cast<std::uint32_t>(at),
+                      static_cast<std::uint32_t>(table.size()));
+  return at;
 }
 
 }  // namespace ziptest

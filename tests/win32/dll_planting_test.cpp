@@ -1,4 +1,4 @@
-// DLLs planted beside setup.exe in the media folder are never loaded.
+// DLLs planted beside setup.exe and zip.exe in the media folder are never loaded.
 #include <windows.h>
 
 #include "platform/win32/win32_text.h"
@@ -33,14 +33,17 @@ class DllPlanting : public Scratch {
     return out;
   }
 
-  // Starts a copy of the named program from the scratch folder, as it would run from media.
-  PROCESS_INFORMATION Start(const char* program) {
+  // Starts a copy of the named program from the scratch folder, as it would run from media;
+  // `from` is where it lies beside the tests.
+  PROCESS_INFORMATION Start(const char* program, const char* arguments = "",
+                            const char* from = "") {
     PROCESS_INFORMATION pi{};
     const std::wstring exe = win32::Wide(dir_ + program);
-    EXPECT_TRUE(CopyFileW(win32::Wide(BesideTests(program)).c_str(), exe.c_str(), FALSE));
+    EXPECT_TRUE(CopyFileW(win32::Wide(BesideTests(std::string(from) + program)).c_str(),
+                          exe.c_str(), FALSE));
     STARTUPINFOW si{};
     si.cb = sizeof si;
-    std::wstring cmd = win32::Wide(program);
+    std::wstring cmd = win32::Wide(std::string(program) + arguments);
     EXPECT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &si, &pi));
     return pi;
@@ -79,6 +82,15 @@ TEST_F(DllPlanting, SetupLoadsNoneOfThem) {
   End(pi, true);
   ASSERT_NE(setupButton, nullptr);
   EXPECT_NE(agreement, nullptr);
+  EXPECT_EQ(Loaded(), std::vector<std::string>{});
+}
+
+TEST_F(DllPlanting, TheArchiveLoadsNoneOfThem) {
+  // The bare program holds no archive: its window comes up, then a box says so.
+  PROCESS_INFORMATION pi = Start("zip.exe", " out -directories", "shipped\\");
+  HWND window = WaitForWindow(L"Archive");
+  End(pi, true);
+  EXPECT_NE(window, nullptr);
   EXPECT_EQ(Loaded(), std::vector<std::string>{});
 }
 

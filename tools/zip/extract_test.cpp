@@ -141,6 +141,25 @@ std::vector<Crafted> CraftedArchives() {
   rows.push_back(refused("AES method", Item{"aes.txt", "x", 99}));
   rows.push_back(refused("unknown method", Item{"bzip.txt", "x", 12}));
   rows.push_back(refused("same name but for case", Item{"OK/First.TXT", "x"}));
+  rows.push_back({"same name but for a non-ASCII case",
+                  ziptest::Build({good, {"\xC3\xA4.txt", "x"}, {"\xC3\x84.txt", "y"}}, "MZ").bytes,
+                  kExitRefusedEntry,
+                  "\"\xC3\x84.txt\" is in the archive twice",
+                  {}});
+  Item badUnicodePath{"second.txt", "x"};
+  badUnicodePath.unicodePath = "bad\xC3.txt";
+  rows.push_back({"Unicode path field that is not UTF-8",
+                  with(badUnicodePath).bytes,
+                  kExitDamagedArchive,
+                  "malformed header",
+                  {}});
+  std::string signedProgram = ziptest::Build({good}, ziptest::PeStub()).bytes;
+  ziptest::AppendCertificate(signedProgram, std::string(1000, '\x30'));
+  rows.push_back({"a second archive after the signature",
+                  signedProgram + ziptest::Build({{"evil.txt", "EVIL"}}).bytes,
+                  kExitDamagedArchive,
+                  "follows the program's signature",
+                  {}});
   rows.push_back({"a file where a folder is",
                   with(Item{"ok/first.txt/inner", "x"}).bytes,
                   kExitRefusedEntry,
@@ -271,12 +290,18 @@ TEST_F(ExtractTest, ZipSixtyFourRecordsAndUnfixedStubOffsetsAreRead) {
   wide.zip64 = true;
   Item stored{"stored.txt", "plain", 0};
   stored.zip64 = true;
+  struct EndRecords {
+    bool zip64End, exactClassic;
+  };
   for (bool fixOffsets : {true, false}) {
-    for (bool zip64End : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << "fixed=" << fixOffsets << " zip64End=" << zip64End);
+    // ZIP64 end records with 0xFFFF... in the classic one, with its real values, or none.
+    for (EndRecords end : {EndRecords{true, false}, {true, true}, {false, false}}) {
+      SCOPED_TRACE(::testing::Message() << "fixed=" << fixOffsets << " zip64End=" << end.zip64End
+                                        << " exactClassic=" << end.exactClassic);
       fs::remove_all(target_);
-      std::string archive =
-          ziptest::Build({wide, stored}, std::string(4096, 'S'), fixOffsets, zip64End).bytes;
+      std::string archive = ziptest::Build({wide, stored}, std::string(4096, 'S'), fixOffsets,
+                                           end.zip64End, "", end.exactClassic)
+                                .bytes;
       Outcome out = Run(archive, true, true);
       ASSERT_EQ(out.code, kExitSuccess) << out.message;
       EXPECT_EQ(Listing(target_),

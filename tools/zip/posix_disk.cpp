@@ -10,7 +10,6 @@
 
 namespace vzip {
 
-using zipfile::CivilTime;
 using zipfile::Entry;
 namespace {
 
@@ -45,8 +44,7 @@ class PosixFile : public OutFile {
   std::string Commit(const Entry& e) override {
     timespec times[2];
     times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec =
-        e.unixTime ? static_cast<time_t>(*e.unixTime) : LocalToUtc(zipfile::DosTime(e));
+    times[1].tv_sec = static_cast<time_t>(zipfile::StampedTime(e));
     times[1].tv_nsec = 0;
     if (fchmod(fd_, 0644) != 0 || futimens(fd_, times) != 0 || fsync(fd_) != 0)
       return Reason(errno);
@@ -59,18 +57,6 @@ class PosixFile : public OutFile {
   }
 
  private:
-  static time_t LocalToUtc(const CivilTime& c) {
-    std::tm tm{};
-    tm.tm_year = c.year - 1900;
-    tm.tm_mon = c.month - 1;
-    tm.tm_mday = c.day;
-    tm.tm_hour = c.hour;
-    tm.tm_min = c.minute;
-    tm.tm_sec = c.second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-  }
-
   int fd_;
   std::string tmp_, target_;
   bool placed_ = false;

@@ -1,6 +1,8 @@
 #include "tools/zip/win32_disk.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -58,26 +60,14 @@ class WinFile : public OutFile {
   }
 
  private:
-  // The entry's UTC timestamp, or its DOS time read as local time as Windows tools do.
+  // The time the install record also holds (see zipfile::StampedTime), as a FILETIME.
   static bool Stamp(const zipfile::Entry& e, FILETIME& out) {
-    if (e.unixTime) {
-      ULONGLONG t = (static_cast<ULONGLONG>(*e.unixTime) + 11644473600ULL) * 10000000ULL;
-      out.dwLowDateTime = static_cast<DWORD>(t);
-      out.dwHighDateTime = static_cast<DWORD>(t >> 32);
-      return true;
-    }
-    zipfile::CivilTime c = zipfile::DosTime(e);
-    SYSTEMTIME local = {static_cast<WORD>(c.year),
-                        static_cast<WORD>(c.month),
-                        0,
-                        static_cast<WORD>(c.day),
-                        static_cast<WORD>(c.hour),
-                        static_cast<WORD>(c.minute),
-                        static_cast<WORD>(c.second),
-                        0};
-    SYSTEMTIME utc;
-    return TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) &&
-           SystemTimeToFileTime(&utc, &out);
+    const std::int64_t seconds = zipfile::StampedTime(e);
+    if (seconds == -1 && !e.unixTime) return false;
+    ULONGLONG t = (static_cast<ULONGLONG>(seconds) + 11644473600ULL) * 10000000ULL;
+    out.dwLowDateTime = static_cast<DWORD>(t);
+    out.dwHighDateTime = static_cast<DWORD>(t >> 32);
+    return true;
   }
 
   HANDLE h_;
@@ -110,19 +100,21 @@ std::string WinDisk::MakeDir(const std::string& path) {
 std::unique_ptr<OutFile> WinDisk::Create(const std::string& path, std::string& error) {
   std::wstring target = Wide(path);
   std::wstring folder = target.substr(0, target.find_last_of(L"\\/") + 1);
-  wchar_t tmp[MAX_PATH + 16];
-  if (!GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"vz", 0, tmp)) {
-    error = Reason(GetLastError());
-    return nullptr;
+  // A fresh name, created here and kept open: nobody can have made it first or swap it after.
+  static std::atomic<unsigned> serial{0};
+  DWORD code = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 1000 && code == ERROR_FILE_EXISTS; ++attempt) {
+    wchar_t name[40];
+    swprintf(name, 40, L"vz%08lX%04X.tmp", GetTickCount() ^ (GetCurrentProcessId() << 16),
+             serial++ & 0xFFFF);
+    std::wstring tmp = folder + name;
+    HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return std::make_unique<WinFile>(h, tmp, target);
+    code = GetLastError();
   }
-  HANDLE h = CreateFileW(tmp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    error = Reason(GetLastError());
-    DeleteFileW(tmp);
-    return nullptr;
-  }
-  return std::make_unique<WinFile>(h, tmp, target);
+  error = Reason(code);
+  return nullptr;
 }
 
 SelfSource::~SelfSource() {

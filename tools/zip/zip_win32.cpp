@@ -6,8 +6,6 @@
 // -quiet never shows a box: a failure is a line on standard error, for unattended installs
 // where no one could press OK.
 #include <windows.h>
-// commctrl.h needs the types of windows.h.
-#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 #include "tools/zip/extract.h"
 #include "tools/zip/win32_disk.h"
@@ -140,6 +139,9 @@ HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, i
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  // DLLs come from the system directory only, never from the folder the archive sits in.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  SetDllDirectoryW(L"");
   // Read first, so even the first failure knows whether it may show a box.
   std::string error;
   const bool parsed = vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error);
@@ -156,7 +158,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   if (show == SW_HIDE) return WorkAlone();  // a hidden start: no window at all
 
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_PROGRESS_CLASS};
-  InitCommonControlsEx(&icc);
+  if (auto* init = win32::SystemFunction<decltype(::InitCommonControlsEx)>(L"comctl32.dll",
+                                                                           "InitCommonControlsEx"))
+    init(&icc);
   WNDCLASSEXW wc = {};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = WindowProc;
