@@ -148,8 +148,7 @@ void RunArchive(const std::string& installDir, ArchiveRun how, Report& report) {
   log::Line("  process " + std::to_string(run.pid) +
             (how == ArchiveRun::Detached ? ", not waited for" : ""));
   if (how == ArchiveRun::Detached) return;
-  log::Line("  exit code " + std::to_string(run.exitCode) + ": " +
-            vzip::ExitMeaning(run.exitCode));
+  log::Line("  exit code " + std::to_string(run.exitCode) + ": " + vzip::ExitMeaning(run.exitCode));
   if (run.exitCode != 0) {
     report.failedSteps.push_back("The archive ended with exit code " +
                                  std::to_string(run.exitCode) + ".");

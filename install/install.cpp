@@ -4,7 +4,6 @@
 #include "install/messages.h"
 #include "install/module11.h"
 #include "platform/files.h"
-#include "uninstall/registration.h"
 
 namespace MODULE11 {
 
@@ -22,11 +21,9 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
 
   if (!prompts.ConfirmDirectories(messages::Confirmation(state.SystemDir, state.InstallDir)))
     return {Ending::NotConfirmed, {}, {}};
-  // Another folder would leave the first install's files without their record.
-  if (std::string why = uninstall::RefusedFolder(state); !why.empty())
-    return {Ending::FolderRefused, {}, std::move(why)};
-  if (std::string why = uninstall::RefusedNewerRecord(state); !why.empty())
-    return {Ending::NewerRecord, {}, std::move(why)};
+  if (Outcome refusal{Ending::FolderRefused, {}, {}};
+      run.registration && run.registration->Refuses(state, refusal))
+    return refusal;
   std::string refused;
   const err::Code created = CreateInstallDir(state.InstallDir, refused);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};
@@ -38,7 +35,7 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   prompts.ArchiveNotice(messages::ArchiveNotice());
   RunArchive(state.InstallDir, run.archive, report);
   if (state.InstallDirEdited == 0) PlaceShortcuts(state, prompts, report);
-  uninstall::Register(state, run, created == err::kOk, report);
+  if (run.registration) run.registration->Register(state, created == err::kOk, report);
   prompts.FinalReport(report);
   return outcome;
 }

@@ -36,11 +36,25 @@ struct InstallState {
 // hidden) so that its exit code counts.
 enum class ArchiveRun { Detached, Wait, WaitHidden };
 
+struct Outcome;
+struct Report;
+
+// What lets the product be removed again: the record, the uninstaller and the entry in the
+// list of installed programs. Asked before anything changes whether this folder may take the
+// install, and told at the end what was placed.
+class Registration {
+ public:
+  virtual ~Registration() = default;
+  // True, with the ending and its one sentence in `refusal`, when the folder may not take it.
+  virtual bool Refuses(const InstallState& state, Outcome& refusal) = 0;
+  // Each failure is a failed step in the report.
+  virtual void Register(const InstallState& state, bool createdInstallDir, Report& report) = 0;
+};
+
 // What this run is, from its command line, once at start-up.
 struct RunInfo {
-  std::string program;   // setup's own file, copied as the uninstaller; empty: no registration
-  std::string switches;  // the command line's switches, for the record
   ArchiveRun archive = ArchiveRun::Detached;
+  Registration* registration = nullptr;  // none: the product is not registered
 };
 
 // Fills the state from "setup.inf" in the current directory; any failure is returned and

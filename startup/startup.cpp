@@ -153,7 +153,9 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
     if (files::SetCurrentFolder(media) != err::kOk) log::Line("could not enter " + media);
   }
   log::Line("media folder: " + files::CurrentFolder());
-  RunInfo run{program, cmdwords::WithoutProgram(commandLine), ArchiveRun::Detached};
+  // setup's own file becomes the uninstaller, and the switches go into the record.
+  uninstall::ProductRegistration registration(program, cmdwords::WithoutProgram(commandLine));
+  RunInfo run{ArchiveRun::Detached, program.empty() ? nullptr : &registration};
   if (silent) {
     run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
     return finish(InstallUnattended(switches, run, silentLockWait));

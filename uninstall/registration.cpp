@@ -19,7 +19,6 @@ namespace log = MODULE11::log;
 using MODULE11::InstallState;
 using MODULE11::Placed;
 using MODULE11::Report;
-using MODULE11::RunInfo;
 
 namespace {
 
@@ -111,9 +110,27 @@ std::string RefusedNewerRecord(const InstallState& state) {
          state.TitleLine + " with that version.";
 }
 
-void Register(const InstallState& state, const RunInfo& run, bool createdInstallDir,
-              Report& report) {
-  if (run.program.empty()) return;
+bool ProductRegistration::Refuses(const InstallState& state, MODULE11::Outcome& refusal) {
+  using MODULE11::Ending;
+  // Another folder would leave the first install's files without their record.
+  if (std::string why = RefusedFolder(state); !why.empty()) {
+    refusal = {Ending::FolderRefused, {}, std::move(why)};
+    return true;
+  }
+  if (std::string why = RefusedNewerRecord(state); !why.empty()) {
+    refusal = {Ending::NewerRecord, {}, std::move(why)};
+    return true;
+  }
+  return false;
+}
+
+void ProductRegistration::Register(const InstallState& state, bool createdInstallDir,
+                                   Report& report) {
+  uninstall::Register(state, program_, switches_, createdInstallDir, report);
+}
+
+void Register(const InstallState& state, const std::string& program, const std::string& switches,
+              bool createdInstallDir, Report& report) {
   const ProductInfo product = ReadProductInfo(state.TitleLine);
   InstallRecord record;
   record.product = state.TitleLine;
@@ -123,7 +140,7 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
   record.installDir = state.InstallDir;
   record.createdInstallDir = createdInstallDir;
   record.systemDirs.push_back(state.SystemDir);
-  record.switches.push_back(run.switches);
+  record.switches.push_back(switches);
   std::uint64_t bytes = ListSystemFiles(state, report, record);
   for (const Placed& p : report.placed) {
     std::string link;
@@ -145,7 +162,7 @@ void Register(const InstallState& state, const RunInfo& run, bool createdInstall
     return;  // without a record the uninstaller could remove nothing
   }
   log::Line("uninstaller: " + uninstaller);
-  if (files::CopyFile(run.program, uninstaller) != err::kOk) {
+  if (files::CopyFile(program, uninstaller) != err::kOk) {
     report.failedSteps.push_back("Could not copy the uninstaller to " + uninstaller + ".");
     return;
   }

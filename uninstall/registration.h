@@ -2,6 +2,7 @@
 // After the copies: the install record, the uninstaller and the program's entry in the list
 // of installed programs, so that it can be removed again.
 #include <string>
+#include <utility>
 
 #include "install/media_names.h"
 #include "install/module11.h"
@@ -28,9 +29,23 @@ std::string RefusedFolder(const MODULE11::InstallState& state);
 std::string RefusedNewerRecord(const MODULE11::InstallState& state);
 
 // Writes the record (merged with the product's earlier one when that is sealed and names this
-// folder), counts the shared system files, copies the uninstaller and writes the entry with
-// the record's seal; each failure is a failed step in the report.
-void Register(const MODULE11::InstallState& state, const MODULE11::RunInfo& run,
-              bool createdInstallDir, MODULE11::Report& report);
+// folder), counts the shared system files, copies the uninstaller `program` and writes the
+// entry with the record's seal; each failure is a failed step in the report.
+void Register(const MODULE11::InstallState& state, const std::string& program,
+              const std::string& switches, bool createdInstallDir, MODULE11::Report& report);
+
+// The product's registration for an install run by setup's own file `program` with these
+// switches: refuses a folder when RefusedFolder or RefusedNewerRecord do.
+class ProductRegistration : public MODULE11::Registration {
+ public:
+  ProductRegistration(std::string program, std::string switches)
+      : program_(std::move(program)), switches_(std::move(switches)) {}
+  bool Refuses(const MODULE11::InstallState& state, MODULE11::Outcome& refusal) override;
+  void Register(const MODULE11::InstallState& state, bool createdInstallDir,
+                MODULE11::Report& report) override;
+
+ private:
+  std::string program_, switches_;
+};
 
 }  // namespace uninstall
