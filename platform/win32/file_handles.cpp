@@ -93,6 +93,15 @@ std::wstring FinalPath(HANDLE h) {
   return buf;
 }
 
+bool LiesBelow(const std::wstring& real, std::wstring folder, bool directly) {
+  if (real.empty() || folder.empty()) return false;
+  if (folder.back() != L'\\') folder += L'\\';
+  const int n = static_cast<int>(folder.size());
+  return real.size() > folder.size() &&
+         CompareStringOrdinal(real.c_str(), n, folder.c_str(), n, TRUE) == CSTR_EQUAL &&
+         (!directly || real.find(L'\\', folder.size()) == std::wstring::npos);
+}
+
 }  // namespace win32
 
 namespace files {
@@ -174,15 +183,9 @@ bool LiesWhereNamed(HANDLE file, const std::wstring& path) {
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (d == INVALID_HANDLE_VALUE) return false;
-  std::wstring where = win32::FinalPath(d);
+  const std::wstring where = win32::FinalPath(d);
   CloseHandle(d);
-  const std::wstring real = win32::FinalPath(file);
-  if (where.empty() || real.empty()) return false;
-  if (where.back() != L'\\') where += L'\\';
-  return real.size() > where.size() &&
-         CompareStringOrdinal(real.c_str(), static_cast<int>(where.size()), where.c_str(),
-                              static_cast<int>(where.size()), TRUE) == CSTR_EQUAL &&
-         real.find(L'\\', where.size()) == std::wstring::npos;
+  return win32::LiesBelow(win32::FinalPath(file), where, true);
 }
 
 }  // namespace

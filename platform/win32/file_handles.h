@@ -21,6 +21,9 @@ bool HasReservedName(std::wstring_view path);
 // Where an open file or folder really is ("\\?\C:\..."), links on the way resolved; empty
 // when Windows cannot tell.
 std::wstring FinalPath(HANDLE h);
+// Whether the real path `real` lies below the real folder `folder` (directly in it, when
+// `directly`), compared as Windows compares names.
+bool LiesBelow(const std::wstring& real, std::wstring folder, bool directly);
 
 // Opens an existing file for reading; a directory is refused as Windows refuses it.
 err::Code OpenForReading(const std::wstring& path, HANDLE& h);

@@ -8,7 +8,6 @@
 #include "platform/win32/replace_at_restart.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
-#include "platform/winnames.h"
 
 namespace files {
 
@@ -32,26 +31,19 @@ class Handle {
   HANDLE h_;
 };
 
-std::string FinalPath(HANDLE h) {
-  return win32::Utf8(win32::FinalPath(h));
-}
-
 // Where the bound really is; empty when it is a link itself or cannot be opened.
-std::string RealBound(const std::string& bound) {
+std::wstring RealBound(const std::string& bound) {
   Handle h(CreateFileW(win32::Wide(bound).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                        OPEN_EXISTING, kAsItself, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!h.valid() || !GetFileInformationByHandle(h.get(), &info) ||
       (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return {};
-  return FinalPath(h.get());
+  return win32::FinalPath(h.get());
 }
 
-bool Below(HANDLE h, const std::string& realBound) {
-  const std::string real = FinalPath(h);
-  return !realBound.empty() && real.size() > realBound.size() + 1 &&
-         winnames::SameFolded(real.substr(0, realBound.size()), realBound) &&
-         real[realBound.size()] == '\\';
+bool Below(HANDLE h, const std::wstring& realBound) {
+  return win32::LiesBelow(win32::FinalPath(h), realBound, false);
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ err::Code RemoveWithin(const std::string& path, const std::string& bound, err::E
   if (effect) *effect = err::Effect::Now;
   const std::wstring wide = win32::Wide(path);
   if (win32::HasReservedName(wide)) return err::kPathNotFound;
-  const std::string realBound = RealBound(bound);
+  const std::wstring realBound = RealBound(bound);
   Handle h(CreateFileW(wide.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                        OPEN_EXISTING, kAsItself, nullptr));
   if (!h.valid()) {
