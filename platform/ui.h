@@ -43,7 +43,7 @@ struct ControlDef {
   ControlRef ref;
   Kind kind = Kind::Label;
   std::string text;
-  int x = 0, y = 0, w = 0, h = 0;  // pixels of the client area
+  int x = 0, y = 0, w = 0, h = 0;  // pixels of the client area at 96 DPI
   std::optional<Font> font;        // none: the form's font
   Align align = Align::Left;
   bool transparent = false;
@@ -53,6 +53,9 @@ struct ControlDef {
   bool multiLine = false;    // text box: several lines, long lines wrap
   bool vScroll = false;      // text box: vertical scroll bar
   bool refuseEdits = false;  // text box: no key, paste or cut may alter the text
+  // Text box: the label that names it. It comes just before the box in the window order,
+  // where a screen reader looks for a field's name.
+  std::optional<ControlRef> label;
 };
 
 enum class Border { FixedSingle, Sizable };
@@ -63,14 +66,14 @@ struct FormDef {
   std::string caption;
   Border border = Border::FixedSingle;
   StartPos start = StartPos::CenterScreen;
-  int clientW = 0, clientH = 0;
+  int clientW = 0, clientH = 0;    // at 96 DPI, as every length and font of the table
   std::optional<Color> backColor;  // none: the system's window colour
   std::optional<Font> font;        // none: the default dialog font
   std::vector<ControlDef> controls;
   std::vector<ControlRef> tabOrder;  // the first one holds the focus when the form opens
 };
 
-// One retained stroke: a box spanning two corners, filled with its colour.
+// One retained stroke: a box spanning two corners, filled with its colour (96 DPI).
 struct Stroke {
   int x1, y1, x2, y2;
   Color color;

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Screenshots of every window of setup.exe, into build/screenshots/: the backdrop, the
 # agreement, the directories form, the confirmation and the file-exists prompt. Run after
-# scripts/build.sh. Uses its own display, Wine prefix and a Wine virtual desktop (which gives
+# scripts/build.sh. Usage: screenshots.sh [DPI] -- at another DPI than 96 (144 is 150 %),
+# into build/screenshots/DPIdpi/. Uses its own display, Wine prefix and a Wine virtual desktop (which gives
 # frames and captions); the e2e driver finds each window by caption and each button by text.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 exe=$root/build/win/setup.exe
 E2E_DRIVER=$root/build/win/tests/e2e/e2e_driver.exe
+dpi=${1:-96}
+[[ $dpi =~ ^[0-9]+$ ]] || { echo "usage: $0 [DPI]" >&2; exit 2; }
 out=$root/build/screenshots
+[ "$dpi" = 96 ] || out=$out/${dpi}dpi
 for f in "$exe" "$E2E_DRIVER"; do
   [ -f "$f" ] || { echo "no $f: run scripts/build.sh first" >&2; exit 1; }
 done
@@ -21,6 +25,7 @@ source scripts/lib/walk.sh
 # A display of our own, so no other window gets into the pictures.
 start_display
 wine_env
+set_dpi "$dpi"
 
 media=$(mktemp -d)
 cleanup() {

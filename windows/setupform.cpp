@@ -58,14 +58,19 @@ ui::FormDef MakeDef() {
   note.transparent = true;
   note.font = Arial(8.25);
 
+  ui::ControlDef sysdir = TextBox("sysdir", kDefaultSystemDir, 208, 88, 177, 19);
+  sysdir.label = sysLabel.ref;
+  ui::ControlDef dest = TextBox("dest", kDesignInstallDir, 208, 128, 177, 19);
+  dest.label = destLabel.ref;
+
   f.controls = {heading,
                 intro,
                 Button("Command3", "Restore Defaults", 176, 64, 105, 17),
                 sysLabel,
-                TextBox("sysdir", kDefaultSystemDir, 208, 88, 177, 19),
+                sysdir,
                 Button("Command4", "Browse", 384, 88, 57, 17),
                 destLabel,
-                TextBox("dest", kDesignInstallDir, 208, 128, 177, 19),
+                dest,
                 Button("Command5", "Browse", 384, 128, 57, 17),
                 note,
                 Button("Command1", "Install!", 56, 216, 145, 25),

@@ -22,6 +22,12 @@ bool InTabOrder(const ui::FormDef& d, const ui::ControlRef& ref) {
   return std::find(d.tabOrder.begin(), d.tabOrder.end(), ref) != d.tabOrder.end();
 }
 
+// A label that names a field is made with it.
+bool NamesAField(const ui::FormDef& d, const ui::ControlRef& ref) {
+  return std::any_of(d.controls.begin(), d.controls.end(),
+                     [&](const ui::ControlDef& c) { return c.label == ref; });
+}
+
 DWORD KindStyle(const ui::ControlDef& c) {
   switch (c.kind) {
     case ui::Kind::Button:
@@ -31,6 +37,7 @@ DWORD KindStyle(const ui::ControlDef& c) {
              (c.border ? WS_BORDER : 0);
     case ui::Kind::TextBox: {
       DWORD s = c.align == ui::Align::Center ? ES_CENTER : ES_LEFT;
+      if (c.refuseEdits) s |= ES_READONLY;  // and so a reader announces it
       if (!c.multiLine) return s | ES_AUTOHSCROLL;
       // Long lines wrap (no horizontal scrolling); Enter is a key of the text, as typed.
       s |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
@@ -62,20 +69,31 @@ std::string ReadText(HWND h) {
 }  // namespace
 
 // Creation order is the Z-order, top first, and the dialog keys walk it for Tab: the tab
-// order comes first; labels go last, later ones above earlier ones, under every other
-// control, as lightweight labels would be drawn.
+// order comes first, each field just after the label that names it (the window before a
+// field is where a screen reader finds its name); other labels go last, later ones above
+// earlier ones, under every other control, as lightweight labels would be drawn.
 void Win32Form::CreateControls() {
   const ui::FormDef& d = Def();
   controls_.assign(d.controls.size(), Native{});
   std::vector<std::size_t> order;
-  for (const ui::ControlRef& ref : d.tabOrder)
+  auto indexOf = [&d](const ui::ControlRef& ref) {
     for (std::size_t i = 0; i < d.controls.size(); ++i)
-      if (d.controls[i].ref == ref) order.push_back(i);
+      if (d.controls[i].ref == ref) return i;
+    return d.controls.size();
+  };
+  for (const ui::ControlRef& ref : d.tabOrder) {
+    const std::size_t i = indexOf(ref);
+    if (i == d.controls.size()) continue;
+    if (d.controls[i].label && indexOf(*d.controls[i].label) < d.controls.size())
+      order.push_back(indexOf(*d.controls[i].label));
+    order.push_back(i);
+  }
   for (std::size_t i = 0; i < d.controls.size(); ++i)
     if (d.controls[i].kind != ui::Kind::Label && !InTabOrder(d, d.controls[i].ref))
       order.push_back(i);
   for (std::size_t i = d.controls.size(); i-- > 0;)
-    if (d.controls[i].kind == ui::Kind::Label && !InTabOrder(d, d.controls[i].ref))
+    if (d.controls[i].kind == ui::Kind::Label && !InTabOrder(d, d.controls[i].ref) &&
+        !NamesAField(d, d.controls[i].ref))
       order.push_back(i);
   for (std::size_t i : order) {
     controls_[i].def = &d.controls[i];
@@ -91,10 +109,12 @@ HWND Win32Form::CreateControl(std::size_t index) {
   const DWORD exStyle = c.kind == ui::Kind::TextBox ? WS_EX_CLIENTEDGE : 0;
   const std::wstring text = win32::Wide(Text(c.ref));
   const auto id = static_cast<INT_PTR>(kFirstControlId + static_cast<int>(index));
-  HWND h = CreateWindowExW(exStyle, ClassOf(c.kind), text.c_str(), style, c.x, c.y, c.w, c.h, hwnd_,
-                           reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+  const RECT r = ControlRect(c);
+  HWND h = CreateWindowExW(exStyle, ClassOf(c.kind), text.c_str(), style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(id),
+                           GetModuleHandleW(nullptr), nullptr);
   if (!h) return nullptr;
-  SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(c.font ? c.font : d.font)), FALSE);
+  SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(c)), FALSE);
   if (c.kind == ui::Kind::TextBox) {
     SendMessageW(h, EM_SETLIMITTEXT, 0, 0);  // no typing limit beyond the system's
     win32::SetWindowSubclass(h, &EditProc, kEditSubclass, reinterpret_cast<DWORD_PTR>(this));

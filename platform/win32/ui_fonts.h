@@ -1,5 +1,5 @@
 #pragma once
-// Fonts of the forms' controls, made once per face, size and style and kept for the run.
+// Fonts of the forms' controls, made once per face, size, style and DPI and kept for the run.
 #include <windows.h>
 
 #include <optional>
@@ -8,8 +8,8 @@
 
 namespace win32ui {
 
-// Sizes are points at 96 dpi: the layout is in fixed pixels and the system scales it.
-// No font: the default dialog font.
-HFONT FontFor(const std::optional<ui::Font>& font);
+// Sizes are points; the font is made for the window's DPI. No font: the default dialog font
+// at that DPI (the stock one at the system's).
+HFONT FontFor(const std::optional<ui::Font>& font, int dpi);
 
 }  // namespace win32ui

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/ui_scale.h"
+#include "platform/win32/ui_dpi.h"
+#include "platform/win32/ui_fonts.h"
 #include "platform/win32/win32_syslib.h"
 #include "platform/win32/win32_text.h"
 
@@ -45,16 +48,27 @@ DWORD FrameStyle(ui::Border border) {
   return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 }
 
-// The window rectangle that gives the client area asked for, centred on the work area.
-RECT CentredFrame(int clientW, int clientH, DWORD style, DWORD exStyle) {
-  RECT r{0, 0, clientW, clientH};
-  AdjustWindowRectEx(&r, style, FALSE, exStyle);
+// Children clip out of the form's painting; transparent labels paint the form's background
+// themselves (ColorStatic), so they show the stripes beneath them.
+DWORD FormStyle(const ui::FormDef& d) {
+  return FrameStyle(d.border) | WS_CLIPCHILDREN;
+}
+constexpr DWORD kFormExStyle = 0;
+
+// A window of this size centred on the work area.
+RECT Centred(int w, int h) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int w = r.right - r.left, h = r.bottom - r.top;
   const int x = std::max<int>(work.left, work.left + (work.right - work.left - w) / 2);
   const int y = std::max<int>(work.top, work.top + (work.bottom - work.top - h) / 2);
   return RECT{x, y, x + w, y + h};
+}
+
+// The window rectangle that gives the client area asked for, centred on the work area.
+RECT CentredFrame(int clientW, int clientH, DWORD style, DWORD exStyle, int dpi) {
+  RECT r{0, 0, clientW, clientH};
+  AdjustFrame(r, style, exStyle, dpi);
+  return Centred(r.right - r.left, r.bottom - r.top);
 }
 
 }  // namespace
@@ -74,26 +88,59 @@ Win32Form::~Win32Form() {
 bool Win32Form::Create() {
   if (!RegisterFormClass(&FormProc)) return false;
   const ui::FormDef& d = Def();
-  // Children clip out of the form's painting; transparent labels paint the form's
-  // background themselves (ColorStatic), so they show the stripes beneath them.
-  const DWORD style = FrameStyle(d.border) | WS_CLIPCHILDREN;
-  const DWORD exStyle = 0;
-  const RECT r = CentredFrame(d.clientW, d.clientH, style, exStyle);
+  dpi_ = SystemDpi();
+  const RECT r = CentredFrame(ui::Scaled(d.clientW, dpi_), ui::Scaled(d.clientH, dpi_),
+                              FormStyle(d), kFormExStyle, dpi_);
   const std::wstring caption = win32::Wide(d.caption);
-  CreateWindowExW(exStyle, kClassName, caption.c_str(), style, r.left, r.top, r.right - r.left,
-                  r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kFormExStyle, kClassName, caption.c_str(), FormStyle(d), r.left, r.top,
+                  r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr),
+                  this);
   if (!hwnd_) return false;
-  // A frame of another size than the metrics said (themes, caption wrapping): correct it.
-  RECT client{};
-  GetClientRect(hwnd_, &client);
-  const int dw = d.clientW - client.right, dh = d.clientH - client.bottom;
-  if (dw != 0 || dh != 0) {
-    const RECT fixed = CentredFrame(d.clientW + dw, d.clientH + dh, style, exStyle);
-    MoveWindow(hwnd_, fixed.left, fixed.top, fixed.right - fixed.left, fixed.bottom - fixed.top,
-               FALSE);
-  }
+  // On a monitor of another DPI than the system's, the window is laid out for that one.
+  dpi_ = WindowDpi(hwnd_);
+  FitFrame();
   CreateControls();
   return true;
+}
+
+// The client area the table gives at the window's DPI, centred. The window grows by what its
+// client area lacks: a frame of another size than the metrics said (themes, caption
+// wrapping), or a monitor of another DPI than the one it was made for.
+void Win32Form::FitFrame() {
+  const ui::FormDef& d = Def();
+  RECT client{}, frame{};
+  GetClientRect(hwnd_, &client);
+  GetWindowRect(hwnd_, &frame);
+  const int dw = ui::Scaled(d.clientW, dpi_) - client.right;
+  const int dh = ui::Scaled(d.clientH, dpi_) - client.bottom;
+  if (dw == 0 && dh == 0) return;
+  const RECT fixed = Centred(frame.right - frame.left + dw, frame.bottom - frame.top + dh);
+  MoveWindow(hwnd_, fixed.left, fixed.top, fixed.right - fixed.left, fixed.bottom - fixed.top,
+             FALSE);
+}
+
+// The window moved to a monitor of another DPI: the system's suggested frame, and every
+// control and font again at the new DPI.
+void Win32Form::OnDpiChanged(int dpi, const RECT& suggested) {
+  dpi_ = dpi;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const Native& n : controls_) {
+    if (!n.hwnd) continue;
+    const RECT r = ControlRect(*n.def);
+    MoveWindow(n.hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    SendMessageW(n.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFont(*n.def)), FALSE);
+  }
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+RECT Win32Form::ControlRect(const ui::ControlDef& c) const {
+  const ui::Box b = ui::ScaledBox(c.x, c.y, c.w, c.h, dpi_);
+  return RECT{b.left, b.top, b.right, b.bottom};
+}
+
+HFONT Win32Form::ControlFont(const ui::ControlDef& c) const {
+  return FontFor(c.font ? c.font : Def().font, dpi_);
 }
 
 LRESULT CALLBACK Win32Form::FormProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -128,6 +175,9 @@ LRESULT Win32Form::Handle(UINT m, WPARAM w, LPARAM l) {
       if (HIWORD(w) != 0) break;  // minimized: no focus to give
       OnActivate(LOWORD(w) != WA_INACTIVE);
       return 0;
+    case kDpiChanged:
+      OnDpiChanged(LOWORD(w), *reinterpret_cast<const RECT*>(l));
+      return 0;
     case WM_CLOSE:
       // A disabled window (behind a modal one) cannot be closed by the user.
       if (IsWindowEnabled(h)) UserCloseBox();
@@ -152,12 +202,14 @@ void Win32Form::PaintBackground(HDC dc, POINT origin, const RECT& area) const {
   const ui::FormDef& d = Def();
   FillRect(dc, &area, BrushFor(d.backColor ? Ref(*d.backColor) : GetSysColor(COLOR_BTNFACE)));
   if (Strokes().empty()) return;
-  // Each stroke is a box spanning its two corners, both included, in client pixels.
+  // Each stroke is a box spanning its two corners, both included, scaled to the window's DPI.
   const COLORREF before = GetDCBrushColor(dc);
   auto* brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
   for (const ui::Stroke& s : Strokes()) {
-    const RECT box{std::min(s.x1, s.x2) - origin.x, std::min(s.y1, s.y2) - origin.y,
-                   std::max(s.x1, s.x2) + 1 - origin.x, std::max(s.y1, s.y2) + 1 - origin.y};
+    const int x = std::min(s.x1, s.x2), y = std::min(s.y1, s.y2);
+    const ui::Box b =
+        ui::ScaledBox(x, y, std::max(s.x1, s.x2) + 1 - x, std::max(s.y1, s.y2) + 1 - y, dpi_);
+    const RECT box{b.left - origin.x, b.top - origin.y, b.right - origin.x, b.bottom - origin.y};
     RECT visible{};
     if (!IntersectRect(&visible, &box, &area)) continue;
     SetDCBrushColor(dc, Ref(s.color));
@@ -172,6 +224,12 @@ LRESULT Win32Form::ColorStatic(HDC dc, HWND label) {
     return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(label));
   const ui::ControlDef& c = *n->def;
+  if (c.kind == ui::Kind::TextBox) {
+    // A read-only text keeps the look of a text box, not of the form behind it.
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  }
   SetTextColor(dc, c.foreColor ? Ref(*c.foreColor) : GetSysColor(COLOR_BTNTEXT));
   if (c.transparent) {
     POINT origin{0, 0};

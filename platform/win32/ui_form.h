@@ -36,6 +36,7 @@ class Win32Form final : public ui::Form {
   // Creates the window hidden, with its controls; false when the system refused.
   bool Create();
   HWND Hwnd() const { return hwnd_; }
+  int Dpi() const { return dpi_; }
 
   void Show() override;
   void RunModal() override;
@@ -60,8 +61,12 @@ class Win32Form final : public ui::Form {
   LRESULT HandleEdit(Native& n, UINT m, WPARAM w, LPARAM l);
   bool KeyFromEdit(Native& n, WPARAM& ch);
 
+  void FitFrame();
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void CreateControls();
   HWND CreateControl(std::size_t index);
+  RECT ControlRect(const ui::ControlDef& c) const;
+  HFONT ControlFont(const ui::ControlDef& c) const;
   Native* NativeOf(HWND h);
   Native* NativeOf(const ui::ControlDef& c);
 
@@ -73,6 +78,7 @@ class Win32Form final : public ui::Form {
   void ReleaseModal();
 
   HWND hwnd_ = nullptr;
+  int dpi_ = 96;                  // the DPI the window is laid out for
   std::vector<Native> controls_;  // by index in the table
   HWND lastFocus_ = nullptr;
   bool settingText_ = false;         // the program itself is setting an edit's text

@@ -66,3 +66,23 @@ wine_env() {
     done
   fi
 }
+
+# The display's DPI (96 is 100 %, 144 is 150 %) for the programs started from now on in this
+# prefix; Wine's own processes restart so that none keeps the old one.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+
+# A copy of the current prefix at this DPI, made the current one; gone when the shell exits
+# (after stop_display, for a shell that started a display).
+use_prefix_at_dpi() {
+  local copy
+  copy=$(mktemp -d "${TMPDIR:-/tmp}/prefix-$1dpi.XXXXXX")
+  cp -a "$WINEPREFIX/." "$copy/"
+  SETUP_DPI_PREFIX=$copy
+  trap 'WINEPREFIX=$SETUP_DPI_PREFIX wineserver -k 2>/dev/null || true; rm -rf "$SETUP_DPI_PREFIX"; stop_display' EXIT
+  export WINEPREFIX=$copy
+  set_dpi "$1"
+}

@@ -1,12 +1,18 @@
 // The Win32 forms against the real window system (Wine or Windows): the four form tables
 // become standard controls, texts and events flow both ways, the agreement cannot be
 // edited, strokes and transparent labels paint, and the dialog keys and modal loop work.
+// Run at the display's DPI, which SETUP_TEST_DPI names (96 when unset): every length and
+// font of the tables is expected scaled to it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
+#include "platform/ui_scale.h"
+#include "platform/win32/ui_dpi.h"
 #include "platform/win32/ui_form.h"
 #include "platform/win32/win32_text.h"
 #include "windows/eula.h"
@@ -17,6 +23,15 @@
 namespace {
 
 using win32ui::HwndOf;
+
+int TestDpi() {
+  const char* dpi = std::getenv("SETUP_TEST_DPI");
+  return dpi ? std::atoi(dpi) : 96;
+}
+
+int S(int length) {
+  return ui::Scaled(length, TestDpi());
+}
 
 int IndexOf(const ui::FormDef& d, const ui::ControlRef& r) {
   for (std::size_t i = 0; i < d.controls.size(); ++i)
@@ -96,12 +111,14 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
   auto f = Make(d);
   HWND h = HwndOf(*f);
   ASSERT_TRUE(IsWindow(h));
+  const int dpi = TestDpi();
+  ASSERT_EQ(win32ui::WindowDpi(h), dpi) << "the display is not at the DPI the test expects";
   EXPECT_FALSE(IsWindowVisible(h)) << "shown before its load handler ran";
   EXPECT_EQ(TextOf(h), win32::Wide(d.caption));
   RECT client{};
   GetClientRect(h, &client);
-  EXPECT_EQ(client.right, d.clientW);
-  EXPECT_EQ(client.bottom, d.clientH);
+  EXPECT_EQ(client.right, S(d.clientW));
+  EXPECT_EQ(client.bottom, S(d.clientH));
   const LONG style = GetWindowLongW(h, GWL_STYLE);
   EXPECT_EQ((style & WS_THICKFRAME) != 0, d.border == ui::Border::Sizable);
   EXPECT_TRUE(style & WS_SYSMENU);
@@ -119,19 +136,21 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
     RECT r{};
     GetWindowRect(ch, &r);
     MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.left, c.x);
-    EXPECT_EQ(r.top, c.y);
-    EXPECT_EQ(r.right - r.left, c.w);
-    EXPECT_EQ(r.bottom - r.top, c.h);
+    EXPECT_EQ(r.left, S(c.x));
+    EXPECT_EQ(r.top, S(c.y));
+    EXPECT_EQ(r.right, S(c.x + c.w));
+    EXPECT_EQ(r.bottom, S(c.y + c.h));
+    EXPECT_LE(std::abs((r.right - r.left) - c.w * dpi / 96.0), 1.0);
+    EXPECT_LE(std::abs((r.bottom - r.top) - c.h * dpi / 96.0), 1.0);
 
     const auto font = reinterpret_cast<HFONT>(SendMessageW(ch, WM_GETFONT, 0, 0));
     const std::optional<ui::Font>& want = c.font ? c.font : d.font;
     if (!want) {
-      EXPECT_EQ(font, GetStockObject(DEFAULT_GUI_FONT));
+      EXPECT_EQ(font, GetStockObject(DEFAULT_GUI_FONT)) << "the display's own dialog font";
     } else {
       LOGFONTW lf{};
       ASSERT_TRUE(GetObjectW(font, sizeof lf, &lf));
-      EXPECT_EQ(lf.lfHeight, -std::lround(want->points * 96 / 72));
+      EXPECT_EQ(lf.lfHeight, -std::lround(want->points * dpi / 72));
       EXPECT_EQ(lf.lfWeight, want->bold ? FW_BOLD : FW_NORMAL);
       EXPECT_EQ(lf.lfItalic != 0, want->italic);
     }
@@ -149,7 +168,7 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
       if (c.multiLine) {
         EXPECT_FALSE(cs & ES_AUTOHSCROLL) << "long lines must wrap";
       }
-      EXPECT_FALSE(cs & ES_READONLY);
+      EXPECT_EQ((cs & ES_READONLY) != 0, c.refuseEdits) << "read-only, and so announced";
     }
   }
 
@@ -158,6 +177,70 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
   for (std::size_t k = 1; k <= d.tabOrder.size(); ++k) {
     at = GetNextDlgTabItem(h, at, FALSE);
     EXPECT_EQ(at, Ctl(*f, d.tabOrder[k % d.tabOrder.size()])) << "tab stop " << k;
+  }
+}
+
+MSG Key(UINT vk) {
+  MSG m{};
+  m.hwnd = GetFocus();
+  m.message = WM_KEYDOWN;
+  m.wParam = vk;
+  m.lParam = 1;
+  return m;
+}
+
+// No form has a cancel button: Escape does nothing anywhere; Enter presses the focused button.
+TEST_P(FormTables, EnterPressesTheFocusedButtonAndEscapeNothing) {
+  const ui::FormDef& d = *GetParam();
+  auto f = Make(d);
+  std::map<std::string, int> clicks;
+  for (const ui::ControlDef& c : d.controls)
+    if (c.kind == ui::Kind::Button) f->OnClick(c.ref, [&clicks, &c] { ++clicks[c.ref.name]; });
+  f->Show();
+  for (const ui::ControlRef& ref : d.tabOrder) {
+    if (f->Find(ref)->kind != ui::Kind::Button) continue;
+    SCOPED_TRACE(ref.name);
+    SetFocus(Ctl(*f, ref));
+    MSG escape = Key(VK_ESCAPE);
+    win32ui::Dispatch(escape);
+    EXPECT_FALSE(f->Closed());
+    EXPECT_EQ(clicks[ref.name], 0);
+    MSG enter = Key(VK_RETURN);
+    win32ui::Dispatch(enter);
+    EXPECT_EQ(clicks[ref.name], 1);
+  }
+  int total = 0;
+  for (const auto& [name, n] : clicks) total += n;
+  EXPECT_EQ(total, static_cast<int>(std::count_if(
+                       d.controls.begin(), d.controls.end(),
+                       [](const ui::ControlDef& c) { return c.kind == ui::Kind::Button; })));
+}
+
+// A window moved to a monitor of another DPI takes the suggested frame and lays its controls
+// and fonts out again for the new DPI.
+TEST_P(FormTables, ADpiChangeLaysTheFormOutAgain) {
+  const ui::FormDef& d = *GetParam();
+  auto f = Make(d);
+  HWND h = HwndOf(*f);
+  const int to = TestDpi() == 96 ? 144 : 96;
+  RECT suggested{10, 20, 10 + ui::Scaled(d.clientW + 16, to), 20 + ui::Scaled(d.clientH + 40, to)};
+  SendMessageW(h, win32ui::kDpiChanged, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+  RECT frame{};
+  GetWindowRect(h, &frame);
+  EXPECT_TRUE(EqualRect(&frame, &suggested));
+  for (const ui::ControlDef& c : d.controls) {
+    SCOPED_TRACE(c.ref.name + "[" + std::to_string(c.ref.index) + "]");
+    HWND ch = Ctl(*f, c.ref);
+    RECT r{};
+    GetWindowRect(ch, &r);
+    MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&r), 2);
+    const ui::Box want = ui::ScaledBox(c.x, c.y, c.w, c.h, to);
+    EXPECT_EQ((ui::Box{r.left, r.top, r.right, r.bottom}), want);
+    const std::optional<ui::Font>& font = c.font ? c.font : d.font;
+    LOGFONTW lf{};
+    ASSERT_TRUE(
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ch, WM_GETFONT, 0, 0)), sizeof lf, &lf));
+    if (font) EXPECT_EQ(lf.lfHeight, ui::FontHeight(font->points, to));
   }
 }
 
@@ -268,6 +351,7 @@ TEST_F(Win32Forms, CloseBoxClosesTheFormAndDestroysItsWindow) {
   EXPECT_EQ(win32ui::LiveCount(), live - 1);
 }
 
+// Strokes are given at 96 DPI and drawn scaled: S() is a length at the test's DPI.
 TEST_F(Win32Forms, StrokesAreInclusiveBoxesAndTransparentLabelsShowThem) {
   auto f = Make(windows::BackdropForm());
   const ui::Color purple{200, 0, 200}, green{0, 160, 0};
@@ -275,28 +359,58 @@ TEST_F(Win32Forms, StrokesAreInclusiveBoxesAndTransparentLabelsShowThem) {
   f->DrawBox(40, 2, 42, 2, green);
   HWND h = HwndOf(*f);
 
-  Canvas form(491, 268);
+  Canvas form(S(491), S(268));
   SendMessageW(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(form.Dc()), 0);
-  EXPECT_EQ(form.At(5, 19), RGB(0, 0, 0));
-  EXPECT_EQ(form.At(5, 20), Ref(purple));
-  EXPECT_EQ(form.At(490, 21), Ref(purple));
-  EXPECT_EQ(form.At(5, 22), RGB(0, 0, 0));
-  EXPECT_EQ(form.At(40, 2), Ref(green));
-  EXPECT_EQ(form.At(42, 2), Ref(green));
-  EXPECT_EQ(form.At(43, 2), RGB(0, 0, 0));
-  EXPECT_EQ(form.At(41, 3), RGB(0, 0, 0));
+  EXPECT_EQ(form.At(5, S(20) - 1), RGB(0, 0, 0));
+  EXPECT_EQ(form.At(5, S(20)), Ref(purple));
+  EXPECT_EQ(form.At(S(491) - 1, S(22) - 1), Ref(purple));
+  EXPECT_EQ(form.At(5, S(22)), RGB(0, 0, 0));
+  EXPECT_EQ(form.At(S(40), S(2)), Ref(green));
+  EXPECT_EQ(form.At(S(43) - 1, S(2)), Ref(green));
+  EXPECT_EQ(form.At(S(43), S(2)), RGB(0, 0, 0));
+  EXPECT_EQ(form.At(S(41), S(3)), RGB(0, 0, 0));
 
   // The title label at (16, 16) paints the stripe beneath it, in its own coordinates.
   HWND title = Ctl(*f, "Label1");
-  Canvas label(321, 73);
+  Canvas label(S(321), S(73));
   const LRESULT brush = SendMessageW(h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(label.Dc()),
                                      reinterpret_cast<LPARAM>(title));
   EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
-  EXPECT_EQ(label.At(0, 3), RGB(0, 0, 0));
-  EXPECT_EQ(label.At(0, 4), Ref(purple));
-  EXPECT_EQ(label.At(300, 5), Ref(purple));
-  EXPECT_EQ(label.At(0, 6), RGB(0, 0, 0));
+  EXPECT_EQ(label.At(0, S(20) - S(16) - 1), RGB(0, 0, 0));
+  EXPECT_EQ(label.At(0, S(20) - S(16)), Ref(purple));
+  EXPECT_EQ(label.At(S(300), S(22) - S(16) - 1), Ref(purple));
+  EXPECT_EQ(label.At(0, S(22) - S(16)), RGB(0, 0, 0));
   EXPECT_EQ(GetTextColor(label.Dc()), RGB(255, 255, 255));
+}
+
+// A screen reader names an edit box by the window just before it: the label of the field.
+TEST_F(Win32Forms, EachFieldComesRightAfterTheLabelThatNamesIt) {
+  auto f = Make(windows::SetupInfoForm());
+  const struct {
+    const char* field;
+    const wchar_t* name;
+  } fields[] = {{"sysdir", L"Windows System Directory:"},
+                {"dest", L"Destination Directory For Vellmar:"}};
+  for (const auto& field : fields) {
+    HWND before = GetWindow(Ctl(*f, field.field), GW_HWNDPREV);
+    ASSERT_TRUE(before) << field.field;
+    EXPECT_EQ(ClassOf(before), L"static") << field.field;
+    EXPECT_EQ(TextOf(before), field.name) << field.field;
+  }
+}
+
+// The agreement is read-only, and still looks like a text box rather than the form.
+TEST_F(Win32Forms, TheReadOnlyAgreementKeepsTheLookOfATextBox) {
+  auto f = Make(windows::EulaForm());
+  Canvas canvas(10, 10);
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(HwndOf(*f), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(canvas.Dc()),
+                   reinterpret_cast<LPARAM>(Ctl(*f, "agreement"))));
+  LOGBRUSH lb{};
+  ASSERT_TRUE(GetObjectW(brush, sizeof lb, &lb));
+  EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetBkColor(canvas.Dc()), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetTextColor(canvas.Dc()), GetSysColor(COLOR_WINDOWTEXT));
 }
 
 TEST_F(Win32Forms, GreyLabelsHaveAGreyBackground) {
@@ -309,15 +423,6 @@ TEST_F(Win32Forms, GreyLabelsHaveAGreyBackground) {
   ASSERT_TRUE(GetObjectW(brush, sizeof lb, &lb));
   EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
   EXPECT_EQ(GetBkColor(canvas.Dc()), RGB(192, 192, 192));
-}
-
-MSG Key(UINT vk) {
-  MSG m{};
-  m.hwnd = GetFocus();
-  m.message = WM_KEYDOWN;
-  m.wParam = vk;
-  m.lParam = 1;
-  return m;
 }
 
 TEST_F(Win32Forms, ShownFormFocusesTheFirstTabStopAndTabAndEnterWorkAsInADialog) {
@@ -369,6 +474,11 @@ TEST_F(Win32Forms, RunReturnsOnceTheLastFormIsClosed) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // As setup.exe's manifest declares it (this program has none).
+  using SetContextFn = BOOL WINAPI(HANDLE);
+  if (auto* set = reinterpret_cast<SetContextFn*>(reinterpret_cast<void*>(
+          GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext"))))
+    set(reinterpret_cast<HANDLE>(-4));  // per monitor, version 2
   ui::backend::Init();
   return RUN_ALL_TESTS();
 }

@@ -15,6 +15,13 @@
 //   no-windows MS (still running, and no window of it, shown or hidden, for MS ms)
 //   no-windows-until-exit [any] (no window of it at any moment until it ends; with "any",
 //     no new visible window of any process either, such as a program it starts)
+//   press CAPTION Enter|Escape|Tab (to the control that has the focus)
+//   expect-focus CAPTION CONTROL   (CONTROL: class#N, e.g. button#2, or a button's text)
+// Layout, in pixels at 96 DPI scaled to the DPI that layout-dpi sets (96 until then), each
+// length within a pixel:
+//   layout-dpi DPI                 expect-client CAPTION W H
+//   expect-rect CAPTION CONTROL X Y W H   expect-font CAPTION CONTROL POINTS
+//   expect-stripes CAPTION COUNT PITCH (COUNT stripes PITCH apart, as far as the window goes)
 #include <windows.h>
 
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include <functional>
 #include <vector>
 
+#include "layout.h"
 #include "screenshot.h"
 #include "script.h"
 #include "winfind.h"
@@ -75,6 +83,16 @@ class Driver {
   void DeleteNamedFile(const Step& s);
   void NoWindows(const Step& s);
   void ExpectExit(const Step& s);
+  void Press(const Step& s);
+  void ExpectFocus(const Step& s);
+  void LayoutDpi(const Step& s);
+  void ExpectClient(const Step& s);
+  void ExpectRect(const Step& s);
+  void ExpectFont(const Step& s);
+  void ExpectStripes(const Step& s);
+  // Polls until the check of the window (and the control, if named) comes back empty.
+  void AwaitLayout(const Step& s, const std::function<std::string(HWND top, HWND control)>& check,
+                   bool withControl = true);
 
   HWND Window(const std::string& caption, std::string& why, bool dialogOnly = false);
   HWND Button(HWND top, const std::string& text, std::string& why);
@@ -85,6 +103,7 @@ class Driver {
   DWORD pid_;
   DWORD timeoutMs_;
   HWND messageBox_ = nullptr;
+  int dpi_ = 96;
 };
 
 std::string ExitDescription(HANDLE process) {
@@ -128,10 +147,10 @@ HWND Driver::Button(HWND top, const std::string& text, std::string& why) {
   return nullptr;
 }
 
-// "edit#2": the second Edit; "static#1": the first Static.
+// "edit#2": the second Edit; "static#1": the first Static; else a button's text.
 HWND Driver::Control(HWND top, const std::string& selector, std::string& why) {
   size_t hash = selector.find('#');
-  if (hash == std::string::npos) throw Failure{"bad control selector " + selector};
+  if (hash == std::string::npos) return Button(top, selector, why);
   std::string cls = selector.substr(0, hash);
   int n = std::atoi(selector.c_str() + hash + 1);
   auto controls = ControlsOfClass(top, Wide(cls));
@@ -352,6 +371,81 @@ void Driver::ExpectExit(const Step&) {
       true);
 }
 
+void Driver::Press(const Step& s) {
+  static const struct {
+    const char* name;
+    WPARAM vk;
+  } kKeys[] = {{"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}};
+  WPARAM vk = 0;
+  for (const auto& k : kKeys)
+    if (s.args[1] == k.name) vk = k.vk;
+  if (!vk) throw Failure{"unknown key " + s.args[1]};
+  HWND target = nullptr;
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    if (!top) return false;
+    why = "nothing of \"" + s.args[0] + "\" has the focus";
+    target = FocusOf(top);
+    return target && GetAncestor(target, GA_ROOT) == top;
+  });
+  // Posted, as the keyboard would: through the program's message loop.
+  PostMessageW(target, WM_KEYDOWN, vk, 1);
+  PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+  DWORD_PTR ignored;
+  SendMessageTimeoutW(target, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs_, &ignored);
+}
+
+void Driver::ExpectFocus(const Step& s) {
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    HWND want = top ? Control(top, s.args[1], why) : nullptr;
+    if (!want) return false;
+    HWND focus = FocusOf(top);
+    why = s.args[1] + " has no focus; the focus is on \"" + Visible(Utf8(TextOf(focus))) + "\"";
+    return focus == want;
+  });
+}
+
+void Driver::LayoutDpi(const Step& s) {
+  dpi_ = std::stoi(s.args[0]);
+}
+
+void Driver::AwaitLayout(const Step& s,
+                         const std::function<std::string(HWND top, HWND control)>& check,
+                         bool withControl) {
+  Await([&](std::string& why) {
+    HWND top = Window(s.args[0], why);
+    HWND control = top && withControl ? Control(top, s.args[1], why) : nullptr;
+    if (!top || (withControl && !control)) return false;
+    why = check(top, control);
+    if (!why.empty() && withControl) why = s.args[1] + ": " + why;
+    return why.empty();
+  });
+}
+
+void Driver::ExpectClient(const Step& s) {
+  const int w = std::stoi(s.args[1]), h = std::stoi(s.args[2]);
+  AwaitLayout(
+      s, [&](HWND top, HWND) { return CheckClient(top, w, h, dpi_); }, false);
+}
+
+void Driver::ExpectRect(const Step& s) {
+  int v[4];
+  for (int i = 0; i < 4; ++i) v[i] = std::stoi(s.args[2 + i]);
+  AwaitLayout(s, [&](HWND top, HWND c) { return CheckRect(top, c, v[0], v[1], v[2], v[3], dpi_); });
+}
+
+void Driver::ExpectFont(const Step& s) {
+  const double points = std::stod(s.args[2]);
+  AwaitLayout(s, [&](HWND, HWND c) { return CheckFont(c, points, dpi_); });
+}
+
+void Driver::ExpectStripes(const Step& s) {
+  const int count = std::stoi(s.args[1]), pitch = std::stoi(s.args[2]);
+  AwaitLayout(
+      s, [&](HWND top, HWND) { return CheckStripes(top, count, pitch, dpi_); }, false);
+}
+
 const Driver::Verb Driver::kVerbs[] = {
     {"wait-window", 1, 1, &Driver::WaitWindow},
     {"wait-gone", 1, 1, &Driver::WaitGone},
@@ -372,6 +466,13 @@ const Driver::Verb Driver::kVerbs[] = {
     {"no-windows", 1, 1, &Driver::NoWindows},
     {"no-windows-until-exit", 0, 1, &Driver::NoWindows},
     {"expect-exit", 0, 0, &Driver::ExpectExit},
+    {"press", 2, 2, &Driver::Press},
+    {"expect-focus", 2, 2, &Driver::ExpectFocus},
+    {"layout-dpi", 1, 1, &Driver::LayoutDpi},
+    {"expect-client", 3, 3, &Driver::ExpectClient},
+    {"expect-rect", 6, 6, &Driver::ExpectRect},
+    {"expect-font", 3, 3, &Driver::ExpectFont},
+    {"expect-stripes", 3, 3, &Driver::ExpectStripes},
 };
 
 void Driver::Run(const Step& s) {
@@ -423,6 +524,8 @@ int Main(int argc, wchar_t** argv) {
       return Usage();
   }
   if (program.empty() || cwd.empty() || scenario.empty()) return Usage();
+  // Window positions and sizes as they are on the screen, whatever the DPI.
+  SetProcessDPIAware();
 
   std::string error;
   auto steps = ParseScenario(ReadFile(scenario), error);
