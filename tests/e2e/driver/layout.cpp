@@ -1,7 +1,10 @@
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "winfind.h"
 
 namespace e2e {
 
@@ -16,14 +19,21 @@ std::string Pair(int a, int b) {
   return std::to_string(a) + "x" + std::to_string(b);
 }
 
+// "WxH (wxh at 96 DPI)": the lengths expected at the test's DPI, and as given.
+std::string Expected(int a, int b, int dpi) {
+  const std::string given = Pair(a, b);
+  if (dpi == 96) return given;
+  return Pair(int(std::lround(a * dpi / 96.0)), int(std::lround(b * dpi / 96.0))) + " (" + given +
+         " at 96 DPI)";
+}
+
 }  // namespace
 
 std::string CheckClient(HWND top, int w, int h, int dpi) {
   RECT r{};
   GetClientRect(top, &r);
   if (Near(r.right, w, dpi) && Near(r.bottom, h, dpi)) return "";
-  return "client area " + Pair(r.right, r.bottom) + ", expected " + Pair(w, h) + " at " +
-         std::to_string(dpi) + " DPI";
+  return "client area " + Pair(r.right, r.bottom) + ", expected " + Expected(w, h, dpi);
 }
 
 std::string CheckRect(HWND top, HWND control, int x, int y, int w, int h, int dpi) {
@@ -33,17 +43,41 @@ std::string CheckRect(HWND top, HWND control, int x, int y, int w, int h, int dp
   const int gw = r.right - r.left, gh = r.bottom - r.top;
   if (Near(r.left, x, dpi) && Near(r.top, y, dpi) && Near(gw, w, dpi) && Near(gh, h, dpi))
     return "";
-  return "at " + Pair(r.left, r.top) + " size " + Pair(gw, gh) + ", expected " + Pair(x, y) +
-         " size " + Pair(w, h) + " at " + std::to_string(dpi) + " DPI";
+  return "at " + Pair(r.left, r.top) + " size " + Pair(gw, gh) + ", expected at " +
+         Expected(x, y, dpi) + " size " + Expected(w, h, dpi);
 }
 
-std::string CheckFont(HWND control, double points, int dpi) {
-  auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  LOGFONTW lf{};
-  if (!font || !GetObjectW(font, sizeof lf, &lf)) return "the control's font cannot be read";
-  const long want = -std::lround(points * dpi / 72.0);
-  if (lf.lfHeight == want) return "";
-  return "font height " + std::to_string(lf.lfHeight) + ", expected " + std::to_string(want);
+std::string CheckFont(HWND control, const std::wstring& face, double points, bool bold, bool italic,
+                      int dpi) {
+  // Another program's font handle cannot be read here; its effect can. The edit box's
+  // character positions give the width of its first characters, which the font asked for
+  // gives here too.
+  wchar_t cls[16] = {};
+  GetClassNameW(control, cls, 16);
+  if (_wcsicmp(cls, L"Edit") != 0) return "fonts are checked on edit boxes";
+  std::wstring text = TextOf(control);
+  text = text.substr(0, std::min(text.find(L'\r'), size_t{16}));
+  if (text.size() < 2) return "too little text to measure";
+  const auto last = static_cast<WPARAM>(text.size() - 1);
+  const LRESULT from = SendMessageW(control, EM_POSFROMCHAR, 0, 0);
+  const LRESULT to = SendMessageW(control, EM_POSFROMCHAR, last, 0);
+  const int shown = short(LOWORD(to)) - short(LOWORD(from));
+
+  const int height = -static_cast<int>(std::lround(points * dpi / 72.0));
+  HFONT font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE want{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(last), &want);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(font);
+  if (std::abs(shown - want.cx) <= 1) return "";
+  return "\"" + std::string(text.begin(), text.end()) + "\" spans " + std::to_string(shown) +
+         " pixels to its last character, " + std::to_string(want.cx) + " in a font " +
+         std::to_string(height) + " high";
 }
 
 std::string CheckStripes(HWND top, int count, int pitch, int dpi) {

@@ -20,7 +20,8 @@
 // Layout, in pixels at 96 DPI scaled to the DPI that layout-dpi sets (96 until then), each
 // length within a pixel:
 //   layout-dpi DPI                 expect-client CAPTION W H
-//   expect-rect CAPTION CONTROL X Y W H   expect-font CAPTION CONTROL POINTS
+//   expect-rect CAPTION CONTROL X Y W H
+//   expect-font CAPTION edit#N FACE POINTS regular|bold|italic|bold-italic
 //   expect-stripes CAPTION COUNT PITCH (COUNT stripes PITCH apart, as far as the window goes)
 #include <windows.h>
 
@@ -436,8 +437,11 @@ void Driver::ExpectRect(const Step& s) {
 }
 
 void Driver::ExpectFont(const Step& s) {
-  const double points = std::stod(s.args[2]);
-  AwaitLayout(s, [&](HWND, HWND c) { return CheckFont(c, points, dpi_); });
+  const std::wstring face = Wide(s.args[2]);
+  const double points = std::stod(s.args[3]);
+  const std::string& style = s.args[4];
+  const bool bold = style.rfind("bold", 0) == 0, italic = style.find("italic") != std::string::npos;
+  AwaitLayout(s, [&](HWND, HWND c) { return CheckFont(c, face, points, bold, italic, dpi_); });
 }
 
 void Driver::ExpectStripes(const Step& s) {
@@ -471,7 +475,7 @@ const Driver::Verb Driver::kVerbs[] = {
     {"layout-dpi", 1, 1, &Driver::LayoutDpi},
     {"expect-client", 3, 3, &Driver::ExpectClient},
     {"expect-rect", 6, 6, &Driver::ExpectRect},
-    {"expect-font", 3, 3, &Driver::ExpectFont},
+    {"expect-font", 5, 5, &Driver::ExpectFont},
     {"expect-stripes", 3, 3, &Driver::ExpectStripes},
 };
 

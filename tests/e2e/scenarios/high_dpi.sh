@@ -1,6 +1,7 @@
 # At 150 % (144 DPI, in a prefix of its own) every window of setup is its table scaled by
-# 1.5: client sizes, control rectangles and fonts (lengths here at 96 DPI, each within a
-# pixel), and the backdrop's stripes over the scaled height. The keyboard works as at 96 DPI:
+# 1.5: client sizes and control rectangles (lengths here at 96 DPI, each within a pixel),
+# the fonts of the text boxes (the one font the driver can measure in another program: the
+# Wine form tests check every control's), and the backdrop's stripes over the scaled height. The keyboard works as at 96 DPI:
 # Escape does nothing, Tab moves on, Enter presses the focused button, all the way through.
 FRESH_PREFIX=1
 
@@ -14,10 +15,8 @@ steps() {
 layout-dpi 144
 wait-window "Vellmar Development System, 2.0 Setup"
 expect-rect "Vellmar Development System, 2.0 Setup" static#1 16 16 321 73
-expect-font "Vellmar Development System, 2.0 Setup" static#1 13.5
 expect-rect "Vellmar Development System, 2.0 Setup" "Setup" 192 72 121 17
 expect-rect "Vellmar Development System, 2.0 Setup" "Cancel" 336 72 121 17
-expect-font "Vellmar Development System, 2.0 Setup" "Setup" 8.25
 expect-stripes "Vellmar Development System, 2.0 Setup" 251 5
 expect-focus "Vellmar Development System, 2.0 Setup" "Setup"
 press "Vellmar Development System, 2.0 Setup" Escape
@@ -26,10 +25,9 @@ press "Vellmar Development System, 2.0 Setup" Enter
 wait-window "Software Agreement"
 expect-client "Software Agreement" 444 316
 expect-rect "Software Agreement" edit#1 16 8 409 241
-expect-font "Software Agreement" edit#1 9.75
+expect-font "Software Agreement" edit#1 "Arial" 9.75 bold
 expect-rect "Software Agreement" "I Agree" 88 264 97 25
 expect-rect "Software Agreement" "Cancel" 248 264 105 25
-expect-font "Software Agreement" "I Agree" 8.25
 expect-focus "Software Agreement" edit#1
 press "Software Agreement" Escape
 expect-windows 2
@@ -42,6 +40,8 @@ expect-rect "Browse" static#1 8 88 193 17
 expect-rect "Browse" edit#1 208 88 177 19
 expect-rect "Browse" static#2 8 128 193 17
 expect-rect "Browse" edit#2 208 128 177 19
+expect-font "Browse" edit#1 "MS Sans Serif" 8.25 bold
+expect-font "Browse" edit#2 "MS Sans Serif" 8.25 bold
 expect-rect "Browse" static#3 208 152 169 41
 expect-rect "Browse" static#4 56 32 337 33
 expect-rect "Browse" static#5 48 8 345 17
@@ -50,12 +50,6 @@ expect-rect "Browse" button#4 384 88 57 17
 expect-rect "Browse" button#5 384 128 57 17
 expect-rect "Browse" "Install!" 56 216 145 25
 expect-rect "Browse" "Cancel" 232 216 145 25
-expect-font "Browse" static#1 8.25
-expect-font "Browse" edit#1 8.25
-expect-font "Browse" static#3 8.25
-expect-font "Browse" static#4 8.25
-expect-font "Browse" static#5 9.75
-expect-font "Browse" "Install!" 8.25
 expect-focus "Browse" edit#1
 press "Browse" Escape
 expect-windows 2
@@ -74,8 +68,6 @@ expect-rect "File Exists" static#2 8 8 305 73
 expect-rect "File Exists" "Yes" 8 112 97 25
 expect-rect "File Exists" "Yes to All" 112 112 97 25
 expect-rect "File Exists" "No" 216 112 97 25
-expect-font "File Exists" static#1 9.75
-expect-font "File Exists" static#2 8.25
 expect-focus "File Exists" "Yes"
 press "File Exists" Escape
 expect-focus "File Exists" "Yes"
