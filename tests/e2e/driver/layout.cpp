@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "screenshot.h"
 #include "winfind.h"
 
 namespace e2e {
@@ -90,30 +91,12 @@ std::string CheckStripes(HWND top, int count, int pitch, int dpi) {
   // One column of the screen, at the left edge of the client area.
   POINT at{1, 0};
   ClientToScreen(top, &at);
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, 1, h);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  const bool copied = BitBlt(mem, 0, 0, 1, h, screen, at.x, at.y, SRCCOPY);
-  SelectObject(mem, old);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = 1;
-  info.biHeight = -h;  // top-down
-  info.biPlanes = 1;
-  info.biBitCount = 32;
-  info.biCompression = BI_RGB;
-  std::vector<DWORD> column(static_cast<size_t>(h));
-  const bool read = copied && GetDIBits(mem, bmp, 0, h, column.data(),
-                                        reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS) == h;
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  if (!read) return "could not read the screen";
+  const std::vector<DWORD> column = ReadScreen(at.x, at.y, 1, h);
+  if (column.empty()) return "could not read the screen";
   int seen = 0;
   bool inStripe = false;
   for (DWORD px : column) {
-    const bool lit = (px & 0xFFFFFF) != 0;
+    const bool lit = px != 0;
     if (lit && !inStripe) ++seen;
     inStripe = lit;
   }

@@ -11,8 +11,8 @@ namespace e2e {
 std::string CheckClient(HWND top, int w, int h, int dpi);
 std::string CheckRect(HWND top, HWND control, int x, int y, int w, int h, int dpi);
 // An edit box's font: its characters as wide as this face, size and style make them.
-std::string CheckFont(HWND control, const std::wstring& face, double points, bool bold,
-                      bool italic, int dpi);
+std::string CheckFont(HWND control, const std::wstring& face, double points, bool bold, bool italic,
+                      int dpi);
 // Stripes `pitch` pixels apart from the top, the first one black: as many as begin inside
 // the client area, counted down a column at the left edge.
 std::string CheckStripes(HWND top, int count, int pitch, int dpi);
