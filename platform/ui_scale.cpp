@@ -21,7 +21,8 @@ Box ScaledBox(int x, int y, int w, int h, int dpi) {
 }
 
 int FontHeight(double points, int dpi) {
-  return -static_cast<int>(std::lround(points * dpi / kPointsPerInch));
+  constexpr double kRoundingSlack = 1e-9;  // 8.25 pt at 96 DPI is 11 px, not 10.999...
+  return -static_cast<int>(std::floor(points * dpi / kPointsPerInch + kRoundingSlack));
 }
 
 }  // namespace ui

@@ -17,7 +17,9 @@ struct Box {
 Box ScaledBox(int x, int y, int w, int h, int dpi);
 
 // The character height, in pixels, of a font of this many points at this DPI (as a font
-// request gives it: negative, for the character rather than the cell).
+// request gives it: negative, for the character rather than the cell). A fraction of a pixel
+// is dropped, so the text never grows faster than the boxes around it and what fits at
+// 96 DPI still fits.
 int FontHeight(double points, int dpi);
 
 }  // namespace ui

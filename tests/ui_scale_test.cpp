@@ -28,13 +28,14 @@ TEST(UiScale, BoxesScaleByTheirEdgesSoNeighboursStillTouch) {
   }
 }
 
-TEST(UiScale, FontHeightsArePointsAtTheDpi) {
+// Text never grows faster than its box: a fraction of a pixel is dropped.
+TEST(UiScale, FontHeightsArePointsAtTheDpiRoundedDown) {
   struct Case {
     double points;
     int dpi, want;
   } cases[] = {
-      {8.25, 96, -11},  {8.25, 144, -17}, {9.75, 96, -13},
-      {9.75, 144, -20}, {13.5, 96, -18},  {13.5, 144, -27},
+      {8.25, 96, -11}, {8.25, 144, -16}, {9.75, 96, -13},  {9.75, 144, -19},
+      {13.5, 96, -18}, {13.5, 144, -27}, {8.25, 120, -13}, {9.75, 192, -26},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ui::FontHeight(c.points, c.dpi), c.want) << c.points << " pt at " << c.dpi;

@@ -33,12 +33,14 @@ start_display() {
     echo "Xvfb did not start" >&2
     return 1
   fi
-  export DISPLAY=":$n" SETUP_XVFB_PID
+  # The shell that started it stops it: a script it runs inherits the variables, not the job.
+  SETUP_XVFB_SHELL=$$
+  export DISPLAY=":$n" SETUP_XVFB_PID SETUP_XVFB_SHELL
   trap stop_display EXIT
 }
 
 stop_display() {
-  [ -n "${SETUP_XVFB_PID:-}" ] || return 0
+  [ -n "${SETUP_XVFB_PID:-}" ] && [ "${SETUP_XVFB_SHELL:-}" = $$ ] || return 0
   wineserver -k 2>/dev/null || true
   kill "$SETUP_XVFB_PID" 2>/dev/null || true
   SETUP_XVFB_PID=

@@ -150,7 +150,8 @@ TEST_P(FormTables, BecomeAWindowOfStandardControlsAsTheTableSays) {
     } else {
       LOGFONTW lf{};
       ASSERT_TRUE(GetObjectW(font, sizeof lf, &lf));
-      EXPECT_EQ(lf.lfHeight, -std::lround(want->points * dpi / 72));
+      // Points at the DPI, a fraction of a pixel dropped so the text never outgrows its box.
+      EXPECT_EQ(lf.lfHeight, -static_cast<long>(std::floor(want->points * dpi / 72)));
       EXPECT_EQ(lf.lfWeight, want->bold ? FW_BOLD : FW_NORMAL);
       EXPECT_EQ(lf.lfItalic != 0, want->italic);
     }
@@ -240,7 +241,9 @@ TEST_P(FormTables, ADpiChangeLaysTheFormOutAgain) {
     LOGFONTW lf{};
     ASSERT_TRUE(
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(ch, WM_GETFONT, 0, 0)), sizeof lf, &lf));
-    if (font) EXPECT_EQ(lf.lfHeight, ui::FontHeight(font->points, to));
+    if (font) {
+      EXPECT_EQ(lf.lfHeight, ui::FontHeight(font->points, to));
+    }
   }
 }
 

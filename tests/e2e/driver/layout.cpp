@@ -64,7 +64,8 @@ std::string CheckFont(HWND control, const std::wstring& face, double points, boo
   const LRESULT to = SendMessageW(control, EM_POSFROMCHAR, last, 0);
   const int shown = short(LOWORD(to)) - short(LOWORD(from));
 
-  const int height = -static_cast<int>(std::lround(points * dpi / 72.0));
+  // Points at the DPI, a fraction of a pixel dropped so the text never outgrows its box.
+  const int height = -static_cast<int>(std::floor(points * dpi / 72.0));
   HFONT font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, FALSE, FALSE,
                            DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
