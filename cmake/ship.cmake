@@ -7,3 +7,8 @@ function(ship_stripped target)
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
     VERBATIM)
 endfunction()
+
+# A program that travels in every media: the link keeps only what it reaches from its entry.
+function(ship_small target)
+  target_link_options(${target} PRIVATE -Wl,--gc-sections)
+endfunction()
