@@ -8,7 +8,9 @@ function(ship_stripped target)
     VERBATIM)
 endfunction()
 
-# A program that travels in every media: the link keeps only what it reaches from its entry.
+# A program that travels in every media: the link keeps only what it reaches from its entry. The
+# terminate handler leaves out the C++ runtime's name demangler.
 function(ship_small target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()
