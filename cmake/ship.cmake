@@ -7,3 +7,12 @@ function(ship_stripped target)
     COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
     VERBATIM)
 endfunction()
+
+# A program that travels in every media: optimised as a whole, keeping only what it reaches from
+# its entry, its debug information built from the objects' (then split off by ship_stripped). One
+# partition: GCC 12 stops with an internal error when it splits setup.exe. The terminate handler
+# leaves out the C++ runtime's name demangler.
+function(ship_small target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
+  target_link_options(${target} PRIVATE -flto -flto-partition=one -g -Wl,--gc-sections)
+endfunction()

@@ -1,9 +1,9 @@
 #include "install/log.h"
 
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
+#include "platform/digits.h"
 #include "platform/files.h"
 
 namespace MODULE11::log {
@@ -42,15 +42,18 @@ std::tm LocalTime(std::time_t t) {
   return out;
 }
 
+// "YYYY-MM-DD"
+std::string Date(const std::tm& t) {
+  return digits::Decimal(t.tm_year + 1900, 4) + "-" + digits::Decimal(t.tm_mon + 1, 2) + "-" +
+         digits::Decimal(t.tm_mday, 2);
+}
+
 std::string Timestamp() {
   const auto now = std::chrono::system_clock::now();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
   const std::tm t = LocalTime(std::chrono::system_clock::to_time_t(now));
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec,
-                static_cast<int>(ms.count() % 1000));
-  return text;
+  return Date(t) + " " + digits::Decimal(t.tm_hour, 2) + ":" + digits::Decimal(t.tm_min, 2) + ":" +
+         digits::Decimal(t.tm_sec, 2) + "." + digits::Decimal(ms.count() % 1000, 3);
 }
 
 }  // namespace
@@ -64,10 +67,7 @@ err::Code OpenDefault(std::string& path) {
   std::string first;
   err::Code failure = err::kPathFileAccess;
   for (int n = 1; n <= 999; ++n) {
-    char leaf[64];
-    std::snprintf(leaf, sizeof leaf, "Setup Log %04d-%02d-%02d #%03d.txt", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, n);
-    path = files::TempFolder() + "\\" + leaf;
+    path = files::TempFolder() + "\\Setup Log " + Date(t) + " #" + digits::Decimal(n, 3) + ".txt";
     const err::Code code = Create(path, true);
     if (code == err::kOk) return code;
     if (first.empty()) {

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <unordered_set>
+
+#include "platform/digits.h"
 
 namespace uninstall {
 
@@ -21,9 +22,8 @@ std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-      out += hex;
+      out += '%';
+      digits::Append(out, static_cast<unsigned char>(c), 2, 16, true);
     } else {
       out += c;
     }
@@ -77,9 +77,7 @@ std::optional<std::uint64_t> Number(std::string_view text, int base = 10) {
 }
 
 std::string Hex(std::uint32_t v) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", v);
-  return text;
+  return digits::Hex(v, 8);
 }
 
 void Line(std::string& out, std::initializer_list<std::string_view> fields) {

@@ -1,8 +1,13 @@
 #include "uninstall/uninstall.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <iterator>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +34,26 @@ namespace {
 // The archive's times have two-second steps.
 constexpr std::int64_t kTimeSlack = 2;
 
+// Reads "%d-%d-%d %d:%d:%d" as sscanf does (blanks and a sign before each number, any run of
+// blanks for the blank), without the C library's scanner, a large part of a static program.
+bool ReadTimeFields(const char* p, std::tm& tm) {
+  int* const fields[] = {&tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec};
+  const std::string_view separators = "-- ::";
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t i = 0; i < std::size(fields); ++i) {
+    if (i > 0 && separators[i - 1] != ' ' && *p++ != separators[i - 1]) return false;
+    while (blank(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!digit(*p)) return false;
+    std::int64_t v = 0;
+    for (; digit(*p); ++p) v = std::min<std::int64_t>(v * 10 + (*p - '0'), INT_MAX);
+    *fields[i] = static_cast<int>(negative ? -v : v);
+  }
+  return true;
+}
+
 // "utc:SECONDS" or "YYYY-MM-DD hh:mm:ss" in local time, as the record keeps them.
 bool SameTime(const std::string& recorded, std::int64_t actual) {
   if (recorded.starts_with("utc:")) {
@@ -36,9 +61,7 @@ bool SameTime(const std::string& recorded, std::int64_t actual) {
     return std::llabs(t - actual) <= kTimeSlack;
   }
   std::tm tm{};
-  if (std::sscanf(recorded.c_str(), "%d-%d-%d %d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec) != 6)
-    return false;
+  if (!ReadTimeFields(recorded.c_str(), tm)) return false;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
   tm.tm_isdst = -1;

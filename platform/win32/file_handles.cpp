@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "platform/digits.h"
 #include "platform/files.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
@@ -52,11 +53,13 @@ std::wstring UniqueName(const std::wstring& folder, const wchar_t* prefix) {
   static LONG counter = 0;
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  wchar_t leaf[80];
-  swprintf(leaf, 80, L"%ls%lx_%lx_%llx.tmp", prefix, GetCurrentProcessId(),
-           static_cast<unsigned long>(InterlockedIncrement(&counter)),
-           static_cast<unsigned long long>(now.QuadPart));
-  return folder + leaf;
+  std::wstring name = folder + prefix;
+  digits::Append(name, GetCurrentProcessId(), 1, 16);
+  name += L'_';
+  digits::Append(name, static_cast<unsigned long>(InterlockedIncrement(&counter)), 1, 16);
+  name += L'_';
+  digits::Append(name, static_cast<unsigned long long>(now.QuadPart), 1, 16);
+  return name + L".tmp";
 }
 
 err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {

@@ -3,9 +3,9 @@
 // bcrypt.h needs the types windows.h brings.
 #include <bcrypt.h>
 
-#include <cstdio>
 #include <vector>
 
+#include "platform/digits.h"
 #include "platform/sha256.h"
 
 namespace sha256 {
@@ -38,11 +38,7 @@ std::string Hex(std::string_view bytes) {
   unsigned char digest[32];
   if (!Digest(bytes, digest)) return {};
   std::string out;
-  for (unsigned char b : digest) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", b);
-    out += hex;
-  }
+  for (unsigned char b : digest) digits::Append(out, b, 2, 16);
   return out;
 }
 
