@@ -37,11 +37,16 @@ void Settle(const std::vector<std::string>&) {
 }
 
 double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir, bool,
-                       bool durable) {
+                       bool durable, bool eachFile) {
   std::string cmd = "cp";
   for (const auto& n : names) cmd += " '" + n + "'";
   cmd += " '" + hostSysDir + "/'";
-  if (durable) cmd += " && sync -f '" + hostSysDir + "'";
+  if (durable && eachFile) {
+    cmd += " && sync -d";
+    for (const auto& n : names) cmd += " '" + hostSysDir + "/" + n + "'";
+  } else if (durable) {
+    cmd += " && sync -f '" + hostSysDir + "'";
+  }
   const double t0 = Now();
   if (std::system(cmd.c_str()) != 0) std::exit(1);
   return Now() - t0;

@@ -41,8 +41,10 @@ void Settle(const std::vector<std::string>& hostDirs) {
     }
 }
 
+// Flushes each file whether or not eachFile asks it: Windows has no one flush of a volume for
+// a plain user.
 double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir,
-                       bool replace, bool durable) {
+                       bool replace, bool durable, bool) {
   const double t0 = Now();
   for (const auto& n : names) {
     const std::wstring target = fs::path(hostSysDir + "\\" + n).wstring();

@@ -1,6 +1,8 @@
 // Copy throughput of CopySystemFiles beside the platform's plain copy, and peak memory.
-// Usage: copy_bench SCRATCH_DIR [RUNS]; prints CSV rows
+// Usage: copy_bench SCRATCH_DIR [RUNS] [each]; prints CSV rows
 // "case,ours_s,peer_s,ratio,durable_peer_s,durable_ratio,peak_kib" (ratio = peer / ours).
+// With "each" the durable peer flushes every file, as ours does, rather than the file system
+// once (bench.h); its rows say so.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -86,11 +88,12 @@ void CheckCopies(const std::vector<std::string>& names, const std::string& hostS
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS]\n");
+    std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS] [each]\n");
     return 2;
   }
   const std::string scratch = fs::absolute(argv[1]).string();  // it changes folder
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  const bool eachFile = argc > 3 && std::string(argv[3]) == "each";
   const std::string sysDir = bench::PrepareScratch(scratch);
   const std::string hostSys = (fs::path(scratch) / "sys").string();
 
@@ -120,13 +123,13 @@ int main(int argc, char** argv) {
               peer.push_back(bench::PeerCopySeconds(names, hostSys, replace, false));
               break;
             default:
-              durable.push_back(bench::PeerCopySeconds(names, hostSys, replace, true));
+              durable.push_back(bench::PeerCopySeconds(names, hostSys, replace, true, eachFile));
           }
         }
       }
       const double o = Median(ours), p = Median(peer), d = Median(durable);
-      std::printf("%s %s,%.4f,%.4f,%.3f,%.4f,%.3f,%ld\n", set.name, replace ? "replace" : "fresh",
-                  o, p, p / o, d, d / o, bench::PeakKiB());
+      std::printf("%s %s%s,%.4f,%.4f,%.3f,%.4f,%.3f,%ld\n", set.name, replace ? "replace" : "fresh",
+                  eachFile ? " flush-each" : "", o, p, p / o, d, d / o, bench::PeakKiB());
       std::fflush(stdout);
     }
     for (const auto& n : names) fs::remove(n);
