@@ -18,15 +18,17 @@ if [ "${BENCH_SKIP_BUILD:-0}" != 1 ]; then
 fi
 for f in build/native/bench/copy_bench build/native/bench/startup_native \
   build/native/bench/uninstall_bench \
-  build/native/bench/product_tree build/native/tools/zipextract build/native/tools/mkmedia \
+  build/native/bench/product_tree build/native/bench/inflate_floor \
+  build/native/tools/zipextract build/native/tools/mkmedia \
   build/win/bench/copy_bench.exe build/win/bench/startup_win32.exe \
-  build/win/bench/minimal_window.exe; do
+  build/win/bench/minimal_window.exe build/win/bench/run_hidden.exe; do
   [ -f "$f" ] || { echo "bench: missing $f (run scripts/build.sh)" >&2; exit 1; }
 done
 rm -rf "$out"
 mkdir -p "$out"
 rows=$out/rows.csv
 : >"$rows"
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 echo "bench: native copy ($runs runs)..." >&2
 build/native/bench/copy_bench "$out/native" "$runs" | sed 's/^/native /' >>"$rows"
@@ -67,6 +69,56 @@ if [ -f "$setup" ]; then
   echo "size setup.exe,$(stat -c %s "$setup"),,,,," >>"$rows"
 else
   echo "startup setup.exe vs minimal window,not measured (no $setup),,,,," >>"$rows"
+fi
+
+# Setup's own share of a silent install: setup.exe /VERYSILENT of the sample media beside
+# zip.exe alone with the command line setup gives it, each started hidden from inside Wine as
+# setup starts the archive (bench/run_hidden), in turn, from the same clean state.
+media=build/media
+share_runs=${BENCH_SHARE_RUNS:-9}
+if [ -f "$media/setup.exe" ] && [ -f "$media/zip.exe" ]; then
+  echo "bench: silent install under Wine ($share_runs runs)..." >&2
+  wineserver -p  # kept running, as Windows has no server to start
+  c=$WINEPREFIX/drive_c
+  key='HKLM\Software\Microsoft\Windows\CurrentVersion'
+  # Back to before the install: product folder, system files, shortcuts, entry and counts.
+  uninstalled() {
+    rm -rf "$c/Vellmar2" "$c"/windows/system/vel*20.dll "$c"/windows/desktop/*2.lnk
+    wine reg delete "$key\Uninstall\Vellmar Development System, Version 2.0" /f >/dev/null 2>&1 || true
+    wine reg delete "$key\SharedDLLs" /f >/dev/null 2>&1 || true
+  }
+  hidden() {  # seconds of one hidden run in the media folder, which must succeed
+    (cd "$media" && wine "$root/build/win/bench/run_hidden.exe" "$@") | tr -d '\r' | tail -n 1
+  }
+  setup_win=$(winpath "$media/setup.exe")
+  uninstalled
+  hidden "$setup_win" "\"$setup_win\" /VERYSILENT /LOG=$(winpath "$out/share.log")" >/dev/null
+  zip_line=$(tr -d '\r' <"$out/share.log" | sed -n 's/.* archive: //p')
+  setup_s=() zip_s=() start_s=()
+  for _ in $(seq "$share_runs"); do
+    uninstalled
+    setup_s+=("$(hidden "$setup_win" "\"$setup_win\" /VERYSILENT")")
+    uninstalled
+    zip_s+=("$(hidden "$(winpath "$media/zip.exe")" "$zip_line")")
+    start_s+=("$(hidden "$setup_win" "\"$setup_win\" /VERYSILENT /?")")
+  done
+  uninstalled
+  wineserver -k
+  s=$(printf '%s\n' "${setup_s[@]}" | median)
+  z=$(printf '%s\n' "${zip_s[@]}" | median)
+  t=$(printf '%s\n' "${start_s[@]}" | median)
+  # The steps setup takes itself, from its log's first line to its last, less the archive's.
+  steps=$(tr -d '\r' <"$out/share.log" | awk '
+    { split($2, h, ":"); t = h[1] * 3600 + h[2] * 60 + h[3] }
+    NR == 1 { first = t } / archive: / { a = t } a && !b && /exit code/ { b = t } { last = t }
+    END { printf "%.3f", last - first - (b - a) }')
+  awk -v s="$s" -v z="$z" -v t="$t" -v st="$steps" -v l="$zip_line" 'BEGIN {
+    printf "silent install setup.exe /VERYSILENT vs %s,%s,%s,%.3f,,,\n", l, s, z, z / s
+    printf "silent install: setup'"'"'s own share (setup minus zip.exe),%.3f,,,,,\n", s - z
+    printf "silent install share: start and exit of setup.exe (/VERYSILENT /?),%s,,,,,\n", t
+    printf "silent install share: setup'"'"'s steps in its log (archive left out),%s,,,,,\n", st }' >>"$rows"
+else
+  echo "silent install setup.exe /VERYSILENT vs zip.exe,not measured (no $media),,,,," >>"$rows"
 fi
 
 bench/archive_bench.sh "$rows" "$out/archive"
