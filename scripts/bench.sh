@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Benchmarks: copy throughput and peak memory beside cp (native) and CopyFileW (Wine),
 # start-up of setup.exe beside a minimal window, scripted start-up, uninstall time against the
-# number of files, size of setup.exe, and the archive: media size beside zip -9 and 7z,
-# extraction beside unzip (bench/archive_bench.sh).
-# Prints one table and writes it as CSV to build/bench/results.csv.
-# BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per copy case and
-# BENCH_STARTUP_RUNS the starts per program (medians).
+# number of files, size of setup.exe, setup's own share of a silent install under Wine, and the
+# archive: media size beside zip -9 and 7z, extraction beside unzip and against the floor
+# (bench/archive_bench.sh).
+# Prints one table (goals in its last column), writes it as CSV to build/bench/results.csv and
+# draws build/bench/results.svg from it with gnuplot.
+# BENCH_SKIP_BUILD=1 uses the trees as they are; BENCH_RUNS sets the runs per copy case,
+# BENCH_STARTUP_RUNS the starts per program and BENCH_SHARE_RUNS the silent installs (medians).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -124,9 +126,18 @@ fi
 bench/archive_bench.sh "$rows" "$out/archive"
 rm -rf "$out/archive"
 
+# Each row with a goal names it in the last column.
 {
-  echo "case,ours,peer,ratio,durable_peer,durable_ratio,peak_kib"
-  cat "$rows"
+  echo "case,ours,peer,ratio,durable_peer,durable_ratio,peak_kib,goal"
+  awk -F, '{ g = "" }
+    /^(native|wine) [0-9]+x[0-9]+MB (fresh|replace),/ { g = "durable_ratio >= 0.9" }
+    /^startup setup.exe vs/ { g = "ratio >= 0.67" }
+    /^size setup.exe,/ { g = "ours <= 307200" }
+    /^media size zip.exe vs zip -9,/ { g = "ratio >= 0.990" }
+    /^extract .* native vs unzip/ { g = "ratio >= 0.9" }
+    /^floor .*: ours vs/ { g = "ratio >= 0.667 (within 1.5x)" }
+    /^silent install: setup.s own share/ { g = "ours < 0.5" }
+    { print $0 "," g }' "$rows"
 } >"$out/results.csv"
 rm -f "$rows"
 
@@ -147,5 +158,49 @@ file should be the same at both sizes.
 Archive: media size ratio = peer bytes / zip.exe bytes, goal >= 0.990 against zip -9 (no larger
 than zip -9 + 1%); extraction ratio = unzip seconds / ours, goal >= 0.9; peak KiB of the
 extractor the same for the 1 GB product as for the 150 MB one.
+Floor rows: "ours" holds the extractor named (ours or unzip), "peer" the floor (every entry
+inflated in memory on all cores, CRC-32 checked, nothing written); ratio = floor / extractor,
+goal >= 0.667 for ours (within 1.5x of the floor).
+Silent install: setup.exe /VERYSILENT and zip.exe alone with setup's command line, both started
+hidden inside Wine; setup's own share = the difference, goal < 0.5 s. Below it: setup.exe
+starting and ending alone (/?) and the steps its log times itself.
 EOF
+
+# The chart: extraction seconds of ours, unzip and the floor; copy ratios against their goal.
+if command -v gnuplot >/dev/null; then
+  awk -F, '/^floor [^:]*: ours vs/ { split($1, w, /[ :]/); size = w[2] " " w[3]; ours[size] = $2; fl[size] = $3 }
+           /^floor [^:]*: unzip -qo vs/ { split($1, w, /[ :]/); unz[w[2] " " w[3]] = $2 }
+           END { for (s in ours) printf "\"%s\" %s %s %s\n", s, ours[s], unz[s], fl[s] }' \
+    "$out/results.csv" | sort -t'"' -k2,2r >"$out/extract.dat"
+  awk -F, '/^(native|wine) [0-9]+x[0-9]+MB (fresh|replace),/ { print $1, $6 }' \
+    "$out/results.csv" >"$out/copy.dat"
+  gnuplot <<EOF
+set terminal svg size 1100,480 font "Liberation Sans,11" background "white"
+set output "$out/results.svg"
+set multiplot layout 1,2
+set style data histograms
+set style histogram clustered gap 1
+set style fill solid 0.85 border -1
+set grid ytics
+set bmargin 6
+set key below
+set yrange [0:*]
+set title "Extraction (seconds, lower is better)"
+set ylabel "seconds"
+plot "$out/extract.dat" using 2:xtic(1) title "ours", "" using 3 title "unzip -qo", \\
+  "" using 4 title "floor: in-memory inflate, $(nproc) cores"
+set title "Copies: ours against a durable peer (higher is better)"
+set ylabel "durable peer time / our time"
+set yrange [0:1.2]
+set xtics font ",9"
+set arrow 1 from graph 0, first 0.9 to graph 1, first 0.9 nohead dt 2 lw 2 lc rgb "red"
+set label 1 "goal 0.9" at graph 0.02, first 0.93 textcolor rgb "red"
+plot "$out/copy.dat" using 4:xtic(strcol(1)."\\n".strcol(2)."\\n".strcol(3)) notitle lc rgb "#4477aa"
+unset multiplot
+EOF
+  rm -f "$out/extract.dat" "$out/copy.dat"
+  echo "bench: wrote $out/results.svg" >&2
+else
+  echo "bench: no gnuplot, no chart (scripts/deps.sh installs it)" >&2
+fi
 echo "bench: wrote $out/results.csv" >&2
