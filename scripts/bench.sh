@@ -80,7 +80,8 @@ media=build/media
 share_runs=${BENCH_SHARE_RUNS:-9}
 if [ -f "$media/setup.exe" ] && [ -f "$media/zip.exe" ]; then
   echo "bench: silent install under Wine ($share_runs runs)..." >&2
-  wineserver -p  # kept running, as Windows has no server to start
+  wineserver -w  # the server of the runs above ends first, then one stays for all runs:
+  wineserver -p  # Windows has no server to start
   c=$WINEPREFIX/drive_c
   key='HKLM\Software\Microsoft\Windows\CurrentVersion'
   # Back to before the install: product folder, system files, shortcuts, entry and counts.
@@ -105,7 +106,7 @@ if [ -f "$media/setup.exe" ] && [ -f "$media/zip.exe" ]; then
     start_s+=("$(hidden "$setup_win" "\"$setup_win\" /VERYSILENT /?")")
   done
   uninstalled
-  wineserver -k
+  wineserver -k || true
   s=$(printf '%s\n' "${setup_s[@]}" | median)
   z=$(printf '%s\n' "${zip_s[@]}" | median)
   t=$(printf '%s\n' "${start_s[@]}" | median)
