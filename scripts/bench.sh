@@ -176,7 +176,7 @@ if command -v gnuplot >/dev/null; then
   awk -F, '/^(native|wine) [0-9]+x[0-9]+MB (fresh|replace),/ { print $1, $6 }' \
     "$out/results.csv" >"$out/copy.dat"
   gnuplot <<EOF
-set terminal svg size 1100,480 font "Liberation Sans,11" background "white"
+set terminal svg size 1200,480 font "Liberation Sans,11" background "white"
 set output "$out/results.svg"
 set multiplot layout 1,2
 set style data histograms
@@ -192,8 +192,9 @@ plot "$out/extract.dat" using 2:xtic(1) title "ours", "" using 3 title "unzip -q
   "" using 4 title "floor: in-memory inflate, $(nproc) cores"
 set title "Copies: ours against a durable peer (higher is better)"
 set ylabel "durable peer time / our time"
-set yrange [0:1.2]
-set xtics font ",9"
+stats "$out/copy.dat" using 4 nooutput
+set yrange [0:(STATS_max > 1.1 ? STATS_max * 1.1 : 1.2)]
+set xtics font ",8"
 set arrow 1 from graph 0, first 0.9 to graph 1, first 0.9 nohead dt 2 lw 2 lc rgb "red"
 set label 1 "goal 0.9" at graph 0.02, first 0.93 textcolor rgb "red"
 plot "$out/copy.dat" using 4:xtic(strcol(1)."\\n".strcol(2)."\\n".strcol(3)) notitle lc rgb "#4477aa"
