@@ -4,6 +4,8 @@
 #   size:    zip.exe beside zip -9 and 7z -tzip -mx=9 of the same tree
 #   extract: our native extractor beside unzip -qo on the same zip.exe, from a dropped cache
 #            when the kernel lets us; unzip followed by sync as the durable peer
+#   floor:   both as a ratio to the floor, every entry inflated in memory on all cores with
+#            nothing written (bench/inflate_floor), run in turn with them
 #   memory:  peak resident memory of both, for the 150 MB product and a 1 GB one
 #   Wine:    zip.exe under Wine beside the native extractor
 # Appends CSV rows "case,ours,peer,ratio,durable_peer,durable_ratio,peak_kib" to $1.
@@ -37,9 +39,10 @@ pack() {
   rm -rf "$work/media"
 }
 
-# Median seconds and peak KiB of ours and unzip (and unzip + sync) over $runs alternating runs.
+# Median seconds and peak KiB of ours and unzip (and unzip + sync) over $runs alternating runs,
+# and both against the floor measured in the same turns.
 extract_case() {
-  local size=$1 archive=$2 name="extract $1 native vs unzip -qo ($cache_note)" ours=() peer=() durable=() ours_kib=0 peer_kib=0 r
+  local size=$1 archive=$2 name="extract $1 native vs unzip -qo ($cache_note)" ours=() peer=() durable=() floor=() ours_kib=0 peer_kib=0 r
   for _ in $(seq "$runs"); do
     rm -rf "$work/out"; drop_cache
     read -r s k < <(measure "$native/tools/zipextract" "$archive" "$work/out" -directories -overwrite)
@@ -50,16 +53,27 @@ extract_case() {
     rm -rf "$work/out"; drop_cache
     read -r s k < <(measure sh -c 'unzip -qo "$1" -d "$2" && sync -f "$2"' - "$archive" "$work/out")
     durable+=("$s")
+    rm -rf "$work/out"; drop_cache
+    read -r s k < <(measure "$native/bench/inflate_floor" "$archive")
+    floor+=("$s")
   done
   rm -rf "$work/out"
-  local o p d
+  local o p d f
   o=$(printf '%s\n' "${ours[@]}" | median)
   p=$(printf '%s\n' "${peer[@]}" | median)
   d=$(printf '%s\n' "${durable[@]}" | median)
+  f=$(printf '%s\n' "${floor[@]}" | median)
   awk -v n="$name" -v o="$o" -v p="$p" -v d="$d" -v k="$ours_kib" 'BEGIN {
     printf "%s,%s,%s,%.3f,%s,%.3f,%s\n", n, o, p, p / o, d, d / o, k }' >>"$rows"
   awk -v n="extracting $size: ours vs unzip" -v o="$ours_kib" -v p="$peer_kib" 'BEGIN {
     printf "peak KiB %s,%s,%s,%.3f,,,\n", n, o, p, p / o }' >>"$rows"
+  # Here the ours column holds the extractor named and the peer column the floor.
+  local cores
+  cores=$(nproc)
+  for who in "ours:$o" "unzip -qo:$p"; do
+    awk -v n="floor $size: ${who%%:*} vs in-memory inflate on $cores cores ($cache_note)" \
+      -v o="${who##*:}" -v f="$f" 'BEGIN { printf "%s,%s,%s,%.3f,,,\n", n, o, f, f / o }' >>"$rows"
+  done
   echo "$o" >"$work/last_native.txt"
 }
 

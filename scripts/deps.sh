@@ -6,7 +6,7 @@ packages=(
   g++-mingw-w64-x86-64 wine wine64
   xvfb xdotool imagemagick fonts-liberation fonts-wine x11-utils
   clang libclang-rt-14-dev
-  zlib1g-dev libssl-dev libz-mingw-w64-dev zip unzip p7zip-full osslsigncode openssl time
+  zlib1g-dev libssl-dev libz-mingw-w64-dev zip unzip p7zip-full osslsigncode openssl time gnuplot-nox
   python3-jsonschema python3-yaml
 )
 missing=()
