@@ -20,12 +20,12 @@ void Settle(const std::vector<std::string>& hostDirs);
 // The platform's plain copy of the same files, as its users would do it: one `cp` of them all
 // on POSIX, a CopyFileW loop on Windows. Durable: the copies are also flushed to the disk
 // before it returns. On Windows each target is opened again after its CopyFileW and flushed
-// (FlushFileBuffers), one flush per file as our copies do. On POSIX `sync -f` flushes the
-// target's whole file system once, after the last copy: one flush for all the files (and for
-// whatever else is waiting there), where our copies flush each file before it is renamed into
-// place; with eachFile, `sync -d` names every copy instead, one fdatasync per file as ours.
+// (FlushFileBuffers), one flush per file as our copies do. On POSIX `sync -d` names every copy,
+// one fdatasync per file as ours; without eachFile `sync -f` flushes the target's whole file
+// system once after the last copy instead (one flush for all the files and whatever else is
+// waiting there).
 double PeerCopySeconds(const std::vector<std::string>& names, const std::string& hostSysDir,
-                       bool replace, bool durable, bool eachFile = false);
+                       bool replace, bool durable, bool eachFile = true);
 
 // Peak resident memory of this process so far, in KiB.
 long PeakKiB();

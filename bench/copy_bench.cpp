@@ -1,8 +1,8 @@
 // Copy throughput of CopySystemFiles beside the platform's plain copy, and peak memory.
-// Usage: copy_bench SCRATCH_DIR [RUNS] [each]; prints CSV rows
+// Usage: copy_bench SCRATCH_DIR [RUNS] [once]; prints CSV rows
 // "case,ours_s,peer_s,ratio,durable_peer_s,durable_ratio,peak_kib" (ratio = peer / ours).
-// With "each" the durable peer flushes every file, as ours does, rather than the file system
-// once (bench.h); its rows say so.
+// The durable peer flushes every file, as ours does; with "once" it flushes the file system
+// once after all of them instead (bench.h), and its rows say so.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -88,12 +88,12 @@ void CheckCopies(const std::vector<std::string>& names, const std::string& hostS
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS] [each]\n");
+    std::fprintf(stderr, "usage: copy_bench SCRATCH_DIR [RUNS] [once]\n");
     return 2;
   }
   const std::string scratch = fs::absolute(argv[1]).string();  // it changes folder
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  const bool eachFile = argc > 3 && std::string(argv[3]) == "each";
+  const bool eachFile = !(argc > 3 && std::string(argv[3]) == "once");
   const std::string sysDir = bench::PrepareScratch(scratch);
   const std::string hostSys = (fs::path(scratch) / "sys").string();
 
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
       }
       const double o = Median(ours), p = Median(peer), d = Median(durable);
       std::printf("%s %s%s,%.4f,%.4f,%.3f,%.4f,%.3f,%ld\n", set.name, replace ? "replace" : "fresh",
-                  eachFile ? " flush-each" : "", o, p, p / o, d, d / o, bench::PeakKiB());
+                  eachFile ? "" : " flush-once", o, p, p / o, d, d / o, bench::PeakKiB());
       std::fflush(stdout);
     }
     for (const auto& n : names) fs::remove(n);

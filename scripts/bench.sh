@@ -152,7 +152,8 @@ cat <<'EOF'
 
 Seconds (median), size in bytes; ratio = peer time / our time (1.0 is parity).
 peak_kib: the copy process's peak memory so far, in KiB (it can only grow down the table).
-Goals: copy ratio >= 0.9 (native: cp; Wine: CopyFileW), start-up ratio >= 0.67 (within 1.5x),
+Goals: durable copy ratio >= 0.9 (native: cp, then sync -d of each file; Wine: CopyFileW, then
+FlushFileBuffers of each file), start-up ratio >= 0.67 (within 1.5x),
 peak memory no higher for 256 MB files than for 64 MB files.
 Uninstall: seconds for the whole run and per file, at 10,000 and 200,000 files; the time per
 file should be the same at both sizes.
