@@ -1,7 +1,6 @@
 #include <openssl/evp.h>
 
-#include <cstdio>
-
+#include "platform/digits.h"
 #include "platform/sha256.h"
 
 namespace sha256 {
@@ -11,11 +10,7 @@ std::string Hex(std::string_view bytes) {
   unsigned int size = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
   std::string out;
-  for (unsigned int i = 0; i < size; ++i) {
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-    out += hex;
-  }
+  for (unsigned int i = 0; i < size; ++i) digits::Append(out, digest[i], 2, 16);
   return out;
 }
 

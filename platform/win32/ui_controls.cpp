@@ -76,17 +76,15 @@ void Win32Form::CreateControls() {
   const ui::FormDef& d = Def();
   controls_.assign(d.controls.size(), Native{});
   std::vector<std::size_t> order;
-  auto indexOf = [&d](const ui::ControlRef& ref) {
-    for (std::size_t i = 0; i < d.controls.size(); ++i)
-      if (d.controls[i].ref == ref) return i;
-    return d.controls.size();
+  const auto indexOf = [&d](const ui::ControlDef* c) {
+    return static_cast<std::size_t>(c - d.controls.data());
   };
   for (const ui::ControlRef& ref : d.tabOrder) {
-    const std::size_t i = indexOf(ref);
-    if (i == d.controls.size()) continue;
-    if (d.controls[i].label && indexOf(*d.controls[i].label) < d.controls.size())
-      order.push_back(indexOf(*d.controls[i].label));
-    order.push_back(i);
+    const ui::ControlDef* c = Find(ref);
+    if (!c) continue;
+    if (const ui::ControlDef* label = c->label ? Find(*c->label) : nullptr)
+      order.push_back(indexOf(label));
+    order.push_back(indexOf(c));
   }
   for (std::size_t i = 0; i < d.controls.size(); ++i)
     if (d.controls[i].kind != ui::Kind::Label && !InTabOrder(d, d.controls[i].ref))
