@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "bench/bench.h"
-#include "install/module11.h"
+#include "install/actions.h"
+#include "install/state.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::vector<std::string> MakeFiles(int count, std::size_t bytes, const char* ste
 
 // Replacing runs without prompts, as after Yes to All.
 struct ReplaceAll : MODULE11::Prompts {
+  bool RetryWhenBusy(const std::string&) override { return false; }
   bool ConfirmDirectories(const std::string&) override { return true; }
   MODULE11::Overwrite AskOverwrite(const std::string&) override {
     return MODULE11::Overwrite::YesToAll;

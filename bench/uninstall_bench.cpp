@@ -31,6 +31,7 @@ constexpr const char* kFolder = "C:\\Product\\";
 constexpr std::int64_t kPlaced = 1765600000;
 
 struct Quiet : uninstall::UninstallPrompts {
+  bool RetryWhenBusy(const std::string&) override { return false; }
   bool Confirm(const std::string&) override { return true; }
   void Tell(const std::string&) override {}
 };

@@ -2,7 +2,8 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
-#include "install/module11.h"
+#include "install/setupinf.h"
+#include "install/state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::EnterScratchMedia();

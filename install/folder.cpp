@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "install/module11.h"
+#include "install/paths.h"
 #include "platform/files.h"
 
 namespace MODULE11 {
@@ -13,8 +13,8 @@ std::string Refused(const std::string& dir, const std::string& because) {
   return "Setup cannot install into " + dir + " because " + because + ".";
 }
 
-// The parts between separators; Windows takes '/' as one too.
-std::vector<std::string> Parts(const std::string& path) {
+// The components between separators; Windows takes '/' as one too.
+std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
   for (char c : path) {
@@ -37,7 +37,7 @@ bool IsDrive(const std::string& part) {
 }  // namespace
 
 std::string RefusedForm(const std::string& installDir) {
-  std::vector<std::string> parts = Parts(installDir);
+  std::vector<std::string> parts = Components(installDir);
   parts.pop_back();   // after the trailing backslash
   std::size_t below;  // the first part below the root
   if (parts.size() >= 3 && parts[0].empty() && parts[1].empty()) {

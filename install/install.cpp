@@ -1,8 +1,14 @@
 // Install!: the steps from the two typed directories to the final report.
+#include "install/install.h"
+
+#include "install/actions.h"
 #include "install/folder.h"
 #include "install/log.h"
 #include "install/messages.h"
-#include "install/module11.h"
+#include "install/paths.h"
+#include "install/run_info.h"
+#include "install/shortcut_rule.h"
+#include "install/state.h"
 #include "platform/files.h"
 
 namespace MODULE11 {
@@ -34,7 +40,7 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   CopySystemFiles(state, prompts, report);
   prompts.ArchiveNotice(messages::ArchiveNotice());
   RunArchive(state.InstallDir, run.archive, report);
-  if (state.InstallDirEdited == 0) PlaceShortcuts(state, prompts, report);
+  if (PlacesShortcuts(state)) PlaceShortcuts(state, prompts, report);
   if (run.registration) run.registration->Register(state, created == err::kOk, report);
   prompts.FinalReport(report);
   return outcome;

@@ -98,6 +98,12 @@ bool Close() {
   return !open || !The().lost;
 }
 
+std::string Finish(int exitCode) {
+  Line("exit code " + std::to_string(exitCode));
+  if (Close()) return {};
+  return "The log file " + Path() + " could not be written completely.";
+}
+
 void UseFile(files::OutFile* file) {
   File().Close();
   The().file = file ? file : &The().own;

@@ -25,6 +25,9 @@ const std::string& Path();
 void Line(const std::string& text);
 // Closes the log; false when a line or the close failed since it was opened.
 bool Close();
+// The run's last line, "exit code N", then Close: empty, or the sentence that says the log
+// lost lines, for the caller to show as the run's last words.
+std::string Finish(int exitCode);
 
 // Tests give the log a file of their own; null gives it back its own.
 void UseFile(files::OutFile* file);

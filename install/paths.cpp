@@ -1,5 +1,8 @@
+#include "install/paths.h"
+
 #include "install/messages.h"
-#include "install/module11.h"
+#include "install/shortcut_rule.h"
+#include "install/state.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -30,7 +33,7 @@ err::Code RemoveSlash(std::string_view text, std::string& result) {
 }
 
 Flag EditedAfter(Flag edited, const std::string& before, const std::string& after) {
-  return before != after ? 1 : edited;
+  return before != after ? EditedAfterChange(edited) : edited;
 }
 
 Flag InstallDirEditedFor(const std::string& defaultInstallDir, const std::string* typed) {

@@ -21,6 +21,9 @@ class Prompts {
   virtual void ArchiveNotice(const std::string& prompt) = 0;
   // The last word of an install that ran all its steps.
   virtual void FinalReport(const Report& report) = 0;
+  // Another setup of the product holds its lock (`text` says so); true to try again once
+  // the person says it has finished.
+  virtual bool RetryWhenBusy(const std::string& text) = 0;
   // Who gives the answers, for the log.
   virtual std::string Answerer() const = 0;
 };

@@ -1,5 +1,7 @@
+#include "install/setupinf.h"
+
 #include "install/media_names.h"
-#include "install/module11.h"
+#include "install/state.h"
 #include "platform/textfile.h"
 
 namespace MODULE11 {

@@ -14,17 +14,18 @@ class MachineLock {
   MachineLock(const MachineLock&) = delete;
   MachineLock& operator=(const MachineLock&) = delete;
 
-  // Takes it, waiting at most `millis` for the process that holds it (kForever: as long as
-  // that takes); false when it is still held then, or cannot be had at all. A holder that
-  // ended without letting go leaves it free.
+  // Takes it, waiting at most `millis` for the process that holds it; false when it is still
+  // held then, or cannot be had at all (Unavailable). A holder that ended without letting go
+  // leaves it free.
   bool Take(std::uint32_t millis);
-
-  static constexpr std::uint32_t kForever = 0xFFFFFFFF;
+  // The last Take failed for a reason other than another holder: no right to it, an error.
+  bool Unavailable() const { return unavailable_; }
 
  private:
   std::string name_;
   std::intptr_t handle_ = -1;
   bool held_ = false;
+  bool unavailable_ = false;
 };
 
 }  // namespace lock

@@ -150,8 +150,8 @@ std::shared_ptr<Form> Open(const FormDef& def, const Binder& bind);
 // As Open, then waits until the form has closed.
 void OpenModal(const FormDef& def, const Binder& bind);
 
-enum class Buttons { OK, YesNo };
-enum class Answer { OK, Yes, No };
+enum class Buttons { OK, YesNo, RetryCancel };
+enum class Answer { OK, Yes, No, Retry, Cancel };
 
 inline constexpr const char* kProgramTitle = "setup";
 // A modal message box without icon; an empty caption shows the program's title.

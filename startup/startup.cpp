@@ -4,6 +4,11 @@
 #include "install/log.h"
 #include "install/media_names.h"
 #include "install/messages.h"
+#include "install/paths.h"
+#include "install/product_lock.h"
+#include "install/run.h"
+#include "install/setupinf.h"
+#include "install/shortcut_rule.h"
 #include "platform/cmdwords.h"
 #include "platform/files.h"
 #include "platform/lock.h"
@@ -14,8 +19,6 @@
 #include "startup/unattended.h"
 #include "uninstall/registration.h"
 #include "uninstall/uninstall.h"
-#include "windows/forms.h"
-#include "windows/product_lock.h"
 #include "windows/session.h"
 #include "windows/setup.h"
 #include "windows/uninstall_prompts.h"
@@ -39,18 +42,19 @@ void LogStart(const std::string& commandLine) {
 }
 
 const char* BoxAnswerName(ui::Answer a) {
-  return a == ui::Answer::Yes ? "Yes" : a == ui::Answer::No ? "No" : "OK";
+  const char* const names[] = {"OK", "Yes", "No", "Retry", "Cancel"};
+  return names[static_cast<int>(a)];
 }
 
-// The folder of a file's path, its trailing backslash kept.
-std::string FolderOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+// The folder that holds a program's file, its trailing backslash kept; empty for a bare name.
+std::string ProgramFolder(const std::string& program) {
+  const std::size_t cut = program.find_last_of("\\/");
+  return cut == std::string::npos ? std::string() : program.substr(0, cut + 1);
 }
 
 bool NamedUninstaller(const std::string& program) {
   return winnames::Folded(program.substr(program.find_last_of("\\/") + 1)) ==
-         uninstall::kUninstallerName;
+         medianames::kUninstallerName;
 }
 
 // Reads setup.inf, takes the agreement as accepted and installs as Install! does, waiting for
@@ -68,8 +72,6 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
     return kExitCannotStart;
   }
   log::Line("the agreement in eula.txt is taken as accepted");
-  lock::MachineLock held(windows::ProductLockName(uninstall::ReadProductInfo(state.TitleLine).key));
-  if (!windows::WaitForProduct(held, state.TitleLine, true, lockWait)) return kExitCannotStart;
   const std::string installDir = switches.installDir.value_or(state.DefaultInstallDir);
   const std::string systemDir = switches.systemDir.value_or(messages::kDefaultSystemDir);
   // Shortcuts point into the default directory: placed when the form would place them.
@@ -77,34 +79,33 @@ ExitCode InstallUnattended(const Switches& switches, const MODULE11::RunInfo& ru
       state.DefaultInstallDir, switches.installDir ? &*switches.installDir : nullptr);
 
   UnattendedPrompts prompts(switches.overwrite);
-  const Outcome outcome = Install(state, systemDir, installDir, run, prompts);
-  switch (outcome.ending) {
-    case Ending::SystemDirMissing:
-      log::Line(messages::kFillSystemDir);
-      return kExitDirectoriesRefused;
-    case Ending::InstallDirMissing:
-      log::Line(messages::kFillDest);
-      return kExitDirectoriesRefused;
-    case Ending::NotConfirmed:  // the switches always confirm
-    case Ending::BadDirectory:
-      log::Line(std::string(messages::kBadDirCaption) + " " +
-                messages::OneLine(messages::BadDirectory()));
-      return kExitDirectoriesRefused;
-    case Ending::FolderRefused:
-      log::Line(std::string(messages::kBadDirCaption) + " " + outcome.why);
-      return kExitDirectoriesRefused;
-    case Ending::NewerRecord:
-      log::Line(outcome.why);
+  const RunResult result = RunInstall(state, systemDir, installDir, run, prompts, lockWait);
+  if (const std::string line = result.LogLine(); !line.empty()) log::Line(line);
+  return result.code;
+}
+
+// Removes the product recorded beside `program`, holding the product's lock.
+ExitCode UninstallHeld(const std::string& program, bool silent, std::uint32_t lockWait) {
+  using namespace MODULE11;
+  windows::UninstallBoxes ask(silent);
+  const std::string folder = ProgramFolder(program);
+  const std::string key = uninstall::RecordedKey(folder);
+  lock::MachineLock held(ProductLockName(key));
+  if (!key.empty()) {
+    const LockTaken taken = TakeProductLock(
+        held, key, lockWait, [&ask](const std::string& text) { return ask.RetryWhenBusy(text); });
+    if (taken == LockTaken::Busy) return kExitSetupRunning;
+    if (taken == LockTaken::Unavailable) {
+      if (!silent) ui::MsgBox(LockUnavailableText(key));
       return kExitCannotStart;
-    case Ending::Installed:
-      break;
+    }
   }
-  return ExitCodeOf(outcome.report);
+  return uninstall::Uninstall(folder, program, ask);
 }
 
 }  // namespace
 
-int Main(const std::string& commandLine, const std::string& program, std::uint32_t silentLockWait) {
+int Main(const std::string& commandLine, const std::string& program, std::uint32_t lockWait) {
   using namespace MODULE11;
   const Switches switches = ParseSwitches(commandLine);
   const bool silent = switches.mode != Mode::Interactive;
@@ -117,9 +118,15 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
     }
   }
   LogStart(commandLine);
+  // The exit code stays what the run made it; a log that lost lines says so last.
   auto finish = [silent](ExitCode code) {
-    log::Line("exit code " + std::to_string(code));
-    windows::CloseLog(silent);
+    if (const std::string lost = log::Finish(code); !lost.empty()) {
+      if (silent) {
+        process::WriteStandardError(lost + "\n");
+      } else {
+        ui::MsgBox(lost);
+      }
+    }
     return code;
   };
   if (switches.help) {
@@ -132,7 +139,7 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
       for (char& c : text) c = c == '\r' ? '\n' : c;
       process::WriteStandardOutput(text + "\n");
     }
-    return finish(kExitInstalled);
+    return finish(kExitSuccess);
   }
   if (!switches.error.empty()) {
     log::Line(switches.error);
@@ -140,16 +147,11 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
     return finish(kExitCannotStart);
   }
   if (switches.uninstall || NamedUninstaller(program)) {
-    windows::UninstallBoxes ask(silent);
-    const std::string key = uninstall::RecordedKey(FolderOf(program));
-    lock::MachineLock held(windows::ProductLockName(key));
-    if (!key.empty() && !windows::WaitForProduct(held, key, silent, silentLockWait))
-      return finish(kExitCannotStart);
-    return finish(Uninstall(FolderOf(program), program, ask));
+    return finish(UninstallHeld(program, silent, lockWait));
   }
   for (const std::string& word : switches.ignored) log::Line(word + " (ignored)");
   // The media is the folder that holds setup.exe, wherever it was started from.
-  if (const std::string media = FolderOf(program); !media.empty()) {
+  if (const std::string media = ProgramFolder(program); !media.empty()) {
     if (files::SetCurrentFolder(media) != err::kOk) log::Line("could not enter " + media);
   }
   log::Line("media folder: " + files::CurrentFolder());
@@ -158,7 +160,7 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
   RunInfo run{ArchiveRun::Detached, program.empty() ? nullptr : &registration};
   if (silent) {
     run.archive = switches.mode == Mode::VerySilent ? ArchiveRun::WaitHidden : ArchiveRun::Wait;
-    return finish(InstallUnattended(switches, run, silentLockWait));
+    return finish(InstallUnattended(switches, run, lockWait));
   }
 
   if (log::IsOpen()) {

@@ -12,6 +12,7 @@ class UnattendedPrompts : public MODULE11::Prompts {
   MODULE11::Overwrite AskOverwrite(const std::string& message) override;
   void ArchiveNotice(const std::string& prompt) override;
   void FinalReport(const MODULE11::Report& report) override;
+  bool RetryWhenBusy(const std::string&) override { return false; }
   std::string Answerer() const override;
 
  private:

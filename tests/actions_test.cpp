@@ -1,7 +1,9 @@
 // Copying with the overwrite prompt, the shortcuts and the archive start.
+#include "install/actions.h"
+
 #include <gtest/gtest.h>
 
-#include "install/module11.h"
+#include "install/run_info.h"
 #include "platform/posix/pathmap.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"

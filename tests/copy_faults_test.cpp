@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "install/module11.h"
+#include "install/actions.h"
 #include "platform/files.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"

@@ -6,7 +6,8 @@
 
 #include <functional>
 
-#include "install/module11.h"
+#include "install/actions.h"
+#include "install/paths.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
 

@@ -2,7 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "install/module11.h"
+#include "install/actions.h"
+#include "install/install.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
 

@@ -2,8 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "install/install.h"
 #include "install/messages.h"
-#include "install/module11.h"
+#include "install/setupinf.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
 #include "tests/script_prompts.h"

@@ -1,7 +1,8 @@
 // Path helpers, the file probe and the line reader.
+#include "install/paths.h"
+
 #include <gtest/gtest.h>
 
-#include "install/module11.h"
 #include "platform/textfile.h"
 #include "tests/fixture.h"
 

@@ -16,6 +16,8 @@
 namespace testing_support {
 namespace {
 
+class RecordSize : public Uninstall {};
+
 using ::testing::HasSubstr;
 
 constexpr std::int64_t kPlaced = 1765600000;
@@ -45,7 +47,7 @@ void AddLargeProduct(uninstall::InstallRecord& record, const fs::path& hostDir, 
   }
 }
 
-TEST_F(Uninstall, ARecordOfTwoHundredThousandFilesIsMergedReadAndUninstalled) {
+TEST_F(RecordSize, ARecordOfTwoHundredThousandFilesIsMergedReadAndUninstalled) {
   ASSERT_EQ(Install(), 0);
   uninstall::InstallRecord record = Record();
   AddLargeProduct(record, OnC("C:\\Vellmar2"), 200000, 100);
@@ -73,21 +75,21 @@ std::string LaterFormat(std::string text) {
   return text.substr(0, text.find("check\t")) + check;
 }
 
-TEST_F(Uninstall, ARecordOfALaterFormatIsNeitherReplacedNorActedOn) {
+TEST_F(RecordSize, ARecordOfALaterFormatIsNeitherReplacedNorActedOn) {
   ASSERT_EQ(Install("/VERYSILENT /LOG=C:\\Windows\\setup.log"), 0);
   const std::string later = LaterFormat(Slurp(OnC(kRecord)));
   Spit(OnC(kRecord), later);
   Seal(later);
   fs::remove(Sys("dll2.dll"));
 
-  EXPECT_EQ(Install("/VERYSILENT /LOG=C:\\Windows\\setup.log"), 1);
+  EXPECT_EQ(Install("/VERYSILENT /LOG=C:\\Windows\\setup.log"), 1638);
   EXPECT_THAT(Slurp(OnC("C:\\Windows\\setup.log")),
               HasSubstr("C:\\Vellmar2\\ holds the install record of a later version of setup"));
   EXPECT_FALSE(fs::exists(Sys("dll2.dll")));  // nothing was changed
   EXPECT_EQ(Slurp(OnC(kRecord)), later);
 
-  EXPECT_EQ(Remove(), 1);
-  EXPECT_EQ(Remove("/UNINSTALL"), 1);
+  EXPECT_EQ(Remove(), 1638);
+  EXPECT_EQ(Remove("/UNINSTALL"), 1638);
   ASSERT_EQ(scripted::Messages().size(), 1u);
   EXPECT_THAT(scripted::Messages()[0].prompt,
               HasSubstr("was written by a later version of setup: use that version to remove " +

@@ -42,7 +42,7 @@ TEST(Record, SystemLinesOfEarlierRecordsStillRead) {
   r.systemFiles = {};
   std::string text = uninstall::WriteRecord(r);
   text.insert(text.find("shortcut"),
-              "system\tC:\\W\\a.dll\treplaced\r\nsystem\tC:\\W\\b.dll\tcreated\r\n");
+              "system\tC:\\W\\a.dll\texisted\r\nsystem\tC:\\W\\b.dll\tcreated\r\n");
   const std::string body = text.substr(0, text.find("check"));
   char sum[16];
   std::snprintf(sum, sizeof sum, "%08x", uninstall::Crc32(body));

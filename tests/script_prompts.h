@@ -16,6 +16,7 @@ class ScriptPrompts : public MODULE11::Prompts {
   std::deque<MODULE11::Overwrite> overwrites;  // one per present file, in order
   std::vector<std::string> asked;              // every prompt, in order
   std::vector<MODULE11::Report> reports;
+  std::deque<bool> retries;  // one per time another setup holds the lock; none: give up
 
   bool ConfirmDirectories(const std::string& prompt) override {
     asked.push_back(prompt);
@@ -30,6 +31,13 @@ class ScriptPrompts : public MODULE11::Prompts {
   }
   void ArchiveNotice(const std::string& prompt) override { asked.push_back(prompt); }
   void FinalReport(const MODULE11::Report& report) override { reports.push_back(report); }
+  bool RetryWhenBusy(const std::string& text) override {
+    asked.push_back(text);
+    if (retries.empty()) return false;
+    const bool retry = retries.front();
+    retries.pop_front();
+    return retry;
+  }
   std::string Answerer() const override { return "the test script"; }
 };
 

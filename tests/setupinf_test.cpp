@@ -1,7 +1,9 @@
 // Reading setup.inf into the install state.
+#include "install/setupinf.h"
+
 #include <gtest/gtest.h>
 
-#include "install/module11.h"
+#include "install/state.h"
 #include "platform/textfile.h"
 #include "tests/fixture.h"
 

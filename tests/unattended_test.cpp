@@ -1,4 +1,4 @@
-// setup.exe started with switches: silent installs, exit codes and the log.
+// setup.exe started with switches: silent installs and exit codes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,63 +6,21 @@
 #include <regex>
 #include <sstream>
 
+#include "install/actions.h"
 #include "install/log.h"
-#include "install/module11.h"
 #include "platform/files.h"
 #include "platform/scripted/scripted.h"
 #include "startup/startup.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
+#include "tests/silent_machine.h"
 
 namespace testing_support {
 namespace {
 
 using ::testing::HasSubstr;
 
-// The log's file, which refuses one name as a name taken by anything is refused, or fails
-// every write after the first few.
-class FaultyLogFile : public files::OutFile {
- public:
-  std::string refused;  // a part of the path refused
-  int writesLeft = -1;  // -1: all succeed
-  ~FaultyLogFile() override { MODULE11::log::UseFile(nullptr); }
-  err::Code Create(const std::string& path, bool mustBeNew) override {
-    if (!refused.empty() && path.find(refused) != std::string::npos) return err::kPermissionDenied;
-    return OutFile::Create(path, mustBeNew);
-  }
-  err::Code Write(std::string_view bytes) override {
-    if (writesLeft == 0) return err::kDiskFull;
-    if (writesLeft > 0) --writesLeft;
-    return OutFile::Write(bytes);
-  }
-};
-
-class Unattended : public Machine {
- protected:
-  void SetUp() override {
-    Machine::SetUp();
-    fs::create_directories(OnC("C:\\Temp"));
-    WriteSampleMedia({"dll1.dll"});
-    WriteMedia("setup.exe", "the installer");
-  }
-  void TearDown() override {
-    MODULE11::log::UseFile(nullptr);
-    Machine::TearDown();
-  }
-  int Run(const std::string& switches) {
-    return startup::Main("setup.exe " + switches + " /LOG=C:\\Temp\\setup.log", Program());
-  }
-  std::string Log() { return Slurp(OnC("C:\\Temp\\setup.log")); }
-  // setup's own file, which an install copies as its uninstaller.
-  std::string Program() { return "setup.exe"; }
-  fs::path Sys(const std::string& name) { return OnC("C:\\Windows\\System\\" + name); }
-  bool NothingInstalled() {
-    // A link planted as the folder is no folder setup made.
-    return !fs::exists(Sys("dll1.dll")) &&
-           !fs::is_directory(fs::symlink_status(OnC("C:\\Vellmar2"))) &&
-           !fs::exists(media_ / "zip.args");
-  }
-};
+class Unattended : public SilentMachine {};
 
 TEST_F(Unattended, DefaultsInstallLikeTheTypicalRunWithoutAnyWindow) {
   EXPECT_EQ(Run("/VERYSILENT"), 0);
@@ -200,136 +158,6 @@ TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
   EXPECT_THAT(scripted::Messages()[1].prompt,
               HasSubstr("takes the software agreement as accepted"));
   EXPECT_TRUE(NothingInstalled());
-}
-
-// A log named through a link, or a file with other names, is refused as one that cannot be
-// created: emptying it would empty a file the person starting setup may not write.
-TEST_F(Unattended, ALogThatCannotBeCreatedStopsBeforeAnything) {
-  struct Case {
-    const char* log;
-    std::function<void(const fs::path& log, const fs::path& victim)> prepare;
-  };
-  const Case cases[] = {
-      {"C:\\NoFolder\\x.log", nullptr},
-      {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
-      {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path& v) { fs::create_hard_link(v, l); }},
-      {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }},
-  };
-  const fs::path victim = OnC("C:\\Windows\\System\\victim.dll");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.log);
-    scripted::Reset();
-    fs::remove_all(OnC(c.log));
-    Spit(victim, "the victim's bytes");
-    if (c.prepare) c.prepare(OnC(c.log), victim);
-    EXPECT_EQ(startup::Main(std::string("setup /VERYSILENT /LOG=") + c.log, Program()), 1);
-    EXPECT_TRUE(NothingInstalled());
-    EXPECT_TRUE(scripted::Messages().empty());
-    EXPECT_EQ(startup::Main(std::string("setup /LOG=") + c.log, Program()), 1);
-    ASSERT_EQ(scripted::Messages().size(), 1u);
-    EXPECT_EQ(scripted::Messages()[0].prompt,
-              std::string("Could not create the log file ") + c.log + ".");
-    EXPECT_EQ(Slurp(victim), "the victim's bytes");
-  }
-}
-
-TEST_F(Unattended, TheDefaultLogTakesTheFirstFreeNumber) {
-  EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG", Program()), 0);
-  EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG", Program()), 0);
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(OnC("C:\\Temp")))
-    names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  ASSERT_EQ(names.size(), 2u);
-  EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(Setup Log \d{4}-\d\d-\d\d #001\.txt)")))
-      << names[0];
-  EXPECT_TRUE(std::regex_match(names[1], std::regex(R"(Setup Log \d{4}-\d\d-\d\d #002\.txt)")))
-      << names[1];
-}
-
-// In a temporary folder others share, anything may hold the first name: the next is taken.
-TEST_F(Unattended, ADefaultNameTakenByAnythingIsSkipped) {
-  const fs::path victim = OnC("C:\\Windows\\System\\victim.dll");
-  const fs::path first = OnC("C:\\Temp") / "first";  // renamed to #001's name
-  const std::function<void()> squats[] = {
-      [&] { fs::create_directory(first); }, [&] { fs::create_symlink(victim, first); },
-      [&] { fs::create_symlink(OnC("C:\\NoFolder\\x"), first); },
-      nullptr,  // a name Windows refuses to create, as one another user holds
-  };
-  int row = 0;
-  for (const auto& squat : squats) {
-    SCOPED_TRACE(row++);
-    fs::remove_all(OnC("C:\\Temp"));
-    fs::create_directories(OnC("C:\\Temp"));
-    Spit(victim, "the victim's bytes");
-    FaultyLogFile file;
-    MODULE11::log::UseFile(&file);
-    if (squat) {
-      squat();
-      const std::time_t now = std::time(nullptr);
-      char name[64];
-      std::strftime(name, sizeof name, "Setup Log %Y-%m-%d #001.txt", std::localtime(&now));
-      fs::rename(first, OnC("C:\\Temp") / name);
-    } else {
-      file.refused = " #001.txt";
-    }
-    EXPECT_EQ(startup::Main("setup /VERYSILENT /LOG", Program()), 0);
-    EXPECT_THAT(MODULE11::log::Path(), ::testing::EndsWith(" #002.txt"));
-    EXPECT_THAT(Slurp(OnC(MODULE11::log::Path())), HasSubstr("exit code 0"));
-    EXPECT_EQ(Slurp(victim), "the victim's bytes");
-  }
-}
-
-// Lines a run could not write are told once, as its last words; the exit code stays.
-TEST_F(Unattended, ALogThatLostLinesSaysSoOnceAtTheEnd) {
-  struct Case {
-    const char* switches;
-    int writes;  // that succeed; -1: all
-    int code;
-    bool box;
-    bool error;  // a line on standard error
-  };
-  const Case cases[] = {
-      {"/VERYSILENT", -1, 0, false, false},
-      {"/VERYSILENT", 3, 0, false, true},
-      {"/SILENT", 0, 0, false, true},
-      {"", -1, 2, false, false},
-      {"", 3, 2, true, false},
-  };
-  const std::string told = "The log file C:\\Temp\\setup.log could not be written completely.";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.switches) + " " + std::to_string(c.writes));
-    scripted::Reset();
-    FaultyLogFile file;
-    file.writesLeft = c.writes;
-    MODULE11::log::UseFile(&file);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Run(c.switches), c.code);
-    const std::string error = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error, c.error ? told + "\n" : "");
-    ASSERT_EQ(scripted::Messages().size(), c.box ? 1u : 0u);
-    if (c.box) {
-      EXPECT_EQ(scripted::Messages()[0].prompt, told);
-    }
-  }
-}
-
-// A run with windows ends by quitting from a window: told there as well.
-TEST_F(Unattended, AWindowThatEndsTheRunTellsOfLostLines) {
-  FaultyLogFile file;
-  file.writesLeft = 3;
-  MODULE11::log::UseFile(&file);
-  EXPECT_EQ(startup::Main("setup /LOG=C:\\Temp\\setup.log", Program()), 2);
-  ASSERT_EQ(scripted::Messages().size(), 1u);
-  // The first run closed the log; this one loses lines again.
-  ASSERT_EQ(MODULE11::log::Open("C:\\Temp\\setup.log"), err::kOk);
-  auto setup = scripted::Find("setup");
-  ASSERT_TRUE(setup);
-  EXPECT_TRUE(scripted::RunUntilQuit([&] { scripted::Click(*setup, "Command2"); }));  // Cancel
-  EXPECT_EQ(scripted::QuitExitCode(), 2);
-  ASSERT_EQ(scripted::Messages().size(), 2u);
-  EXPECT_EQ(scripted::Messages()[1].prompt,
-            "The log file C:\\Temp\\setup.log could not be written completely.");
 }
 
 TEST_F(Unattended, InteractiveRunsThatInstallNothingEndWithExitCodeTwo) {

@@ -107,41 +107,6 @@ TEST_F(Uninstall, AChangeOfTimeZoneLeavesProductFilesUnchanged) {
   EXPECT_FALSE(fs::exists(placed));
 }
 
-// A record may keep a product file's time as local "YYYY-MM-DD hh:mm:ss": read as the C library
-// reads "%d-%d-%d %d:%d:%d", and matched within the archive's two-second steps.
-TEST_F(Uninstall, RecordedLocalTimesAreReadAsTheCLibraryReadsThem) {
-  Zone zone("UTC0");
-  const struct {
-    const char* recorded;
-    bool removed;
-  } cases[] = {
-      {"2024-06-15 13:30:10", true},
-      {"2024-06-15 13:30:12", true},
-      {"2024-06-15 13:30:13", false},
-      {" 2024-06-15\t 13:30:10", true},
-      {"2024-+06-15 13: 30: 10 and more", true},
-      {"2024-06-15 13:29:70", true},
-      {"2024-06-15T13:30:10", false},
-      {"2024/06/15 13:30:10", false},
-      {"2024 -06-15 13:30:10", false},
-      {"2024-06-15 13:30", false},
-      {"2024-06-15 13:31:-50", true},
-      {"", false},
-  };
-  const fs::path placed = OnC("C:\\Vellmar2\\bin\\vellmar.exe");
-  for (const auto& c : cases) {
-    ASSERT_EQ(Install(), 0);
-    AddProduct({{"bin\\vellmar.exe", "program"}});
-    const timespec times[2] = {{0, UTIME_OMIT}, {1718458210, 0}};  // 2024-06-15 13:30:10
-    ASSERT_EQ(utimensat(AT_FDCWD, placed.c_str(), times, 0), 0);
-    uninstall::InstallRecord record = Record();
-    record.productFiles.back().modified = c.recorded;
-    WriteSealed(record);
-    Remove();
-    EXPECT_EQ(!fs::exists(placed), c.removed) << c.recorded;
-  }
-}
-
 TEST_F(Uninstall, OnlyWhatSetupPlacedAndLeftAsItWasGoes) {
   Spit(Sys("dll2.dll"), "there before");
   ASSERT_EQ(Install("/VERYSILENT /OVERWRITE"), 0);

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "install/module11.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
 #include "windows/setup.h"

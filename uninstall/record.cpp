@@ -167,8 +167,7 @@ std::optional<InstallRecord> ReadRecord(std::string_view text) {
     } else if (kind == "switches" && fields(2)) {
       r.switches.push_back(f[1]);
     } else if (kind == "system" && (fields(3) || fields(5)) &&
-               (f[2] == "created" || f[2] == "existed" || f[2] == "replaced" || f[2] == "shared")) {
-      // "replaced" is what "existed" was called before files kept as found were recorded.
+               (f[2] == "created" || f[2] == "existed" || f[2] == "shared")) {
       InstallRecord::SystemFile file{f[1], f[2] != "created", f[2] == "shared"};
       if (fields(5)) {
         auto size = Number(f[3]);

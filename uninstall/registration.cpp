@@ -4,8 +4,9 @@
 #include <ctime>
 #include <optional>
 
+#include "install/install.h"
 #include "install/log.h"
-#include "install/module11.h"
+#include "install/state.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/sha256.h"

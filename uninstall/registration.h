@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "install/install.h"
 #include "install/media_names.h"
-#include "install/module11.h"
+#include "install/run_info.h"
+#include "install/state.h"
 #include "uninstall/record.h"
 
 namespace uninstall {
@@ -40,6 +42,9 @@ class ProductRegistration : public MODULE11::Registration {
  public:
   ProductRegistration(std::string program, std::string switches)
       : program_(std::move(program)), switches_(std::move(switches)) {}
+  std::string ProductKey(const MODULE11::InstallState& state) override {
+    return ReadProductInfo(state.TitleLine).key;
+  }
   bool Refuses(const MODULE11::InstallState& state, MODULE11::Outcome& refusal) override;
   void Register(const MODULE11::InstallState& state, bool createdInstallDir,
                 MODULE11::Report& report) override;

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "install/module11.h"
+#include "install/report.h"
+#include "install/state.h"
 #include "uninstall/record.h"
 
 namespace uninstall {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "install/module11.h"
+#include "install/actions.h"
 #include "platform/registry.h"
 #include "platform/sha256.h"
 #include "platform/winnames.h"

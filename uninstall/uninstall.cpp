@@ -1,12 +1,8 @@
 #include "uninstall/uninstall.h"
 
 #include <algorithm>
-#include <cctype>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
-#include <iterator>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -34,38 +30,11 @@ namespace {
 // The archive's times have two-second steps.
 constexpr std::int64_t kTimeSlack = 2;
 
-// Reads "%d-%d-%d %d:%d:%d" as sscanf does (blanks and a sign before each number, any run of
-// blanks for the blank), without the C library's scanner, a large part of a static program.
-bool ReadTimeFields(const char* p, std::tm& tm) {
-  int* const fields[] = {&tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min, &tm.tm_sec};
-  const std::string_view separators = "-- ::";
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    if (i > 0 && separators[i - 1] != ' ' && *p++ != separators[i - 1]) return false;
-    while (blank(*p)) ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (!digit(*p)) return false;
-    std::int64_t v = 0;
-    for (; digit(*p); ++p) v = std::min<std::int64_t>(v * 10 + (*p - '0'), INT_MAX);
-    *fields[i] = static_cast<int>(negative ? -v : v);
-  }
-  return true;
-}
-
-// "utc:SECONDS" or "YYYY-MM-DD hh:mm:ss" in local time, as the record keeps them.
+// "utc:SECONDS", as the record keeps a product file's time.
 bool SameTime(const std::string& recorded, std::int64_t actual) {
-  if (recorded.starts_with("utc:")) {
-    const std::int64_t t = std::strtoll(recorded.c_str() + 4, nullptr, 10);
-    return std::llabs(t - actual) <= kTimeSlack;
-  }
-  std::tm tm{};
-  if (!ReadTimeFields(recorded.c_str(), tm)) return false;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_isdst = -1;
-  return std::llabs(static_cast<std::int64_t>(std::mktime(&tm)) - actual) <= kTimeSlack;
+  if (!recorded.starts_with("utc:")) return false;
+  const std::int64_t t = std::strtoll(recorded.c_str() + 4, nullptr, 10);
+  return std::llabs(t - actual) <= kTimeSlack;
 }
 
 bool Unchanged(const std::string& path, std::uint64_t size, std::uint32_t crc) {
@@ -74,7 +43,7 @@ bool Unchanged(const std::string& path, std::uint64_t size, std::uint32_t crc) {
 }
 
 // The folder a path lies in, with no trailing backslash: the bound of its removal.
-std::string FolderOf(const std::string& path) {
+std::string RemovalBound(const std::string& path) {
   const std::size_t cut = path.find_last_of('\\');
   return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
@@ -122,7 +91,7 @@ void RemoveSystemFile(const InstallRecord::SystemFile& f, Removal& done, Install
   std::uint32_t crc = 0;
   if (!f.checked || !FileCheck(f.path, size, crc) || size != f.size || crc != f.crc)
     return done.Leave(f.path, "changed since the install", true);
-  if (done.Remove(f.path, FolderOf(f.path))) return;
+  if (done.Remove(f.path, RemovalBound(f.path))) return;
   (void)registry::SetSharedCount(f.path, 1);
   remains.systemFiles.push_back(f);
 }
@@ -159,7 +128,7 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     ask.Tell("The install record " + recordPath +
              " was written by a later version of setup: use that version to remove " +
              *NewerRecordKey(text) + ". Nothing was removed.");
-    return kExitCannotStart;
+    return kExitLaterVersion;
   }
   if (!read) {
     log::Line("no whole install record at " + recordPath);
@@ -200,7 +169,7 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
     if (!files::Examine(s.path).exists) continue;
     if (!Unchanged(s.path, s.size, s.crc))
       done.Leave(s.path, "changed since the install", true);
-    else if (!done.Remove(s.path, FolderOf(s.path)))
+    else if (!done.Remove(s.path, RemovalBound(s.path)))
       remains.shortcuts.push_back(s);
   }
   for (const auto& f : r.systemFiles) RemoveSystemFile(f, done, remains);
@@ -248,7 +217,7 @@ ExitCode Uninstall(const std::string& folder, const std::string& program, Uninst
   ask.Tell(report);
   if (ownFilesLeft) return kExitIncomplete;
   if (!done.atRestart.empty()) return kExitRestartNeeded;
-  return done.userItemsLeft ? kExitIncomplete : kExitInstalled;
+  return done.userItemsLeft ? kExitIncomplete : kExitSuccess;
 }
 
 }  // namespace uninstall

@@ -13,6 +13,8 @@ class UninstallPrompts {
   virtual bool Confirm(const std::string& prompt) = 0;
   // The last word: what was removed and what was left, or why nothing was.
   virtual void Tell(const std::string& text) = 0;
+  // Another setup of the product holds its lock (`text` says so); true to try again.
+  virtual bool RetryWhenBusy(const std::string& text) = 0;
 };
 
 // The key of the product whose record lies in `folder`; empty when there is none.

@@ -4,7 +4,6 @@
 
 #include "install/exitcodes.h"
 #include "install/log.h"
-#include "platform/process.h"
 #include "platform/ui.h"
 
 namespace windows {
@@ -39,23 +38,10 @@ inline ui::ControlDef TextBox(const char* name, const char* text, int x, int y, 
   return Control(ui::Kind::TextBox, name, text, x, y, w, h);
 }
 
-// Closes the log. One that lost lines says so once, as the run's last words: in a box, or
-// in a run without windows on standard error. The exit code stays what the run made it.
-inline void CloseLog(bool silent) {
-  if (MODULE11::log::Close()) return;
-  const std::string text =
-      "The log file " + MODULE11::log::Path() + " could not be written completely.";
-  if (silent) {
-    process::WriteStandardError(text + "\n");
-  } else {
-    ui::MsgBox(text);
-  }
-}
-
-// Ends the program with this exit code, noted in the log.
+// Ends the program with this exit code, noted in the log; a log that lost lines says so in
+// a box first. The exit code stays what the run made it.
 [[noreturn]] inline void QuitWith(MODULE11::ExitCode code) {
-  MODULE11::log::Line("exit code " + std::to_string(code));
-  CloseLog(false);
+  if (const std::string lost = MODULE11::log::Finish(code); !lost.empty()) ui::MsgBox(lost);
   ui::Quit(code);
 }
 

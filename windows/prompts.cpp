@@ -25,4 +25,13 @@ void WindowPrompts::FinalReport(const MODULE11::Report& report) {
              report.Complete() ? "" : messages::kIncompleteCaption);
 }
 
+bool WindowPrompts::RetryWhenBusy(const std::string& text) {
+  return AskRetry(text);
+}
+
+bool AskRetry(const std::string& text) {
+  return ui::MsgBox(text + messages::kLineBreak + messages::kLineBreak + kRetryAdvice,
+                    ui::Buttons::RetryCancel, kBusyCaption) == ui::Answer::Retry;
+}
+
 }  // namespace windows

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "install/module11.h"
+#include "install/run_info.h"
+#include "install/state.h"
 
 namespace windows {
 

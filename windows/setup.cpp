@@ -1,5 +1,6 @@
 #include "windows/setup.h"
 
+#include "install/setupinf.h"
 #include "windows/eula.h"
 #include "windows/forms.h"
 

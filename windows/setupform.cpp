@@ -1,11 +1,11 @@
 #include "windows/setupform.h"
 
 #include "install/messages.h"
-#include "install/module11.h"
+#include "install/run.h"
+#include "install/shortcut_rule.h"
+#include "install/state.h"
 #include "platform/dirpicker.h"
-#include "uninstall/registration.h"
 #include "windows/forms.h"
-#include "windows/product_lock.h"
 #include "windows/prompts.h"
 
 namespace windows {
@@ -93,45 +93,27 @@ void Form_Load(ui::Form& f, const Session& session) {
   if (session.sysdir) f.SetText("sysdir", *session.sysdir);
 }
 
+// The form raises Change only when the text differs, so every Change is an edit.
 void dest_Change(MODULE11::InstallState& state) {
-  state.InstallDirEdited = 1;
+  state.InstallDirEdited = MODULE11::EditedAfterChange(state.InstallDirEdited);
 }
 
-// Install!: the install module does the work; this window only shows why a click ended
-// early and refills the fields, or quits once the install has run.
+// Install!: the install run does the work and says what its ending means; this window shows
+// it and refills the fields, or quits once the install has run.
 void Command1_Click(ui::Form& f, Session& session) {
-  namespace messages = MODULE11::messages;
+  using MODULE11::Ending;
   WindowPrompts prompts;
-  // Held until the record is written: another setup of the product waits for it.
-  lock::MachineLock held(ProductLockName(uninstall::ReadProductInfo(session.state.TitleLine).key));
-  if (!WaitForProduct(held, session.state.TitleLine, false, 0)) return;
-  const MODULE11::Outcome outcome =
-      MODULE11::Install(session.state, f.Text("sysdir"), f.Text("dest"), session.run, prompts);
-  switch (outcome.ending) {
-    case MODULE11::Ending::SystemDirMissing:
-      ui::MsgBox(messages::kFillSystemDir);
-      f.SetText("sysdir", kDefaultSystemDir);
-      return;
-    case MODULE11::Ending::InstallDirMissing:
-      ui::MsgBox(messages::kFillDest);
-      SetDest(f, session.state.DefaultInstallDir);
-      return;
-    case MODULE11::Ending::NotConfirmed:
-      return;
-    case MODULE11::Ending::BadDirectory:
-      ui::MsgBox(messages::BadDirectory(), ui::Buttons::OK, messages::kBadDirCaption);
-      f.SetText("sysdir", kDefaultSystemDir);
-      SetDest(f, messages::kFixedInstallDir);
-      return;
-    case MODULE11::Ending::FolderRefused:  // the fields stay as typed
-      ui::MsgBox(outcome.why, ui::Buttons::OK, messages::kBadDirCaption);
-      return;
-    case MODULE11::Ending::NewerRecord:
-      ui::MsgBox(outcome.why);
-      return;
-    case MODULE11::Ending::Installed:
-      QuitWith(MODULE11::ExitCodeOf(outcome.report));
-  }
+  // No wait for another setup: its box keeps the windows answering while the person waits.
+  const MODULE11::RunResult r = MODULE11::RunInstall(session.state, f.Text("sysdir"),
+                                                     f.Text("dest"), session.run, prompts, 0);
+  if (r.kind == MODULE11::RunResult::Kind::SetupRunning) return;  // Cancel: all stays as typed
+  if (r.kind == MODULE11::RunResult::Kind::Ended && r.ending == Ending::Installed) QuitWith(r.code);
+  if (!r.text.empty()) ui::MsgBox(r.text, ui::Buttons::OK, r.caption);
+  // Which fields start again; a refused folder or a later version's record leaves them as typed.
+  if (r.ending == Ending::SystemDirMissing || r.ending == Ending::BadDirectory)
+    f.SetText("sysdir", kDefaultSystemDir);
+  if (r.ending == Ending::InstallDirMissing) SetDest(f, session.state.DefaultInstallDir);
+  if (r.ending == Ending::BadDirectory) SetDest(f, MODULE11::messages::kFixedInstallDir);
 }
 
 void Command2_Click() {
@@ -143,7 +125,7 @@ void Command2_Click() {
 void Command3_Click(ui::Form& f, MODULE11::InstallState& state) {
   f.SetText("sysdir", kDefaultSystemDir);
   SetDest(f, state.DefaultInstallDir);
-  state.InstallDirEdited = 0;  // after SetDest, which may have set it
+  state.InstallDirEdited = MODULE11::kEditedAfterRestore;  // after SetDest, which may set it
 }
 
 void Browse(ui::Form& f, const char* field) {

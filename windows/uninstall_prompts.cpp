@@ -3,6 +3,7 @@
 #include "install/log.h"
 #include "install/messages.h"
 #include "platform/ui.h"
+#include "windows/prompts.h"
 
 namespace windows {
 
@@ -20,6 +21,10 @@ bool UninstallBoxes::Confirm(const std::string& prompt) {
 void UninstallBoxes::Tell(const std::string& text) {
   MODULE11::log::Line("report: " + MODULE11::messages::OneLine(text));
   if (!silent_) ui::MsgBox(text, ui::Buttons::OK, kUninstallCaption);
+}
+
+bool UninstallBoxes::RetryWhenBusy(const std::string& text) {
+  return !silent_ && AskRetry(text);
 }
 
 }  // namespace windows

@@ -9,6 +9,7 @@ class UninstallBoxes : public uninstall::UninstallPrompts {
   explicit UninstallBoxes(bool silent) : silent_(silent) {}
   bool Confirm(const std::string& prompt) override;
   void Tell(const std::string& text) override;
+  bool RetryWhenBusy(const std::string& text) override;
 
  private:
   bool silent_;

@@ -127,7 +127,7 @@ std::shared_ptr<Form> CreateForm(const FormDef& def) {
 Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::string& caption) {
   auto& w = scripted::W();
   Answer answer = buttons == Buttons::OK ? Answer::OK : Answer::No;
-  if (buttons == Buttons::YesNo) {
+  if (buttons != Buttons::OK) {
     if (w.answers.empty()) throw std::logic_error("unexpected question: " + prompt);
     answer = w.answers.front();
     w.answers.pop_front();

@@ -44,7 +44,7 @@ err::Code OpenForReading(const std::wstring& path, HANDLE& h) {
   return OpenCode(e);
 }
 
-std::wstring FolderOf(const std::wstring& path) {
+std::wstring DirectoryPart(const std::wstring& path) {
   std::size_t cut = path.find_last_of(L"\\/:");
   return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut + 1);
 }

@@ -29,7 +29,7 @@ bool LiesBelow(const std::wstring& real, std::wstring folder, bool directly);
 err::Code OpenForReading(const std::wstring& path, HANDLE& h);
 
 // The folder part of a path, separator included ("" for a bare name).
-std::wstring FolderOf(const std::wstring& path);
+std::wstring DirectoryPart(const std::wstring& path);
 
 // A name in the folder that no other file has had lately: a pending restart rename may still
 // name a temporary file after it is gone, so its name must not come back.

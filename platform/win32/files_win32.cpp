@@ -19,7 +19,7 @@ namespace files {
 namespace {
 
 using win32::CreateTemp;
-using win32::FolderOf;
+using win32::DirectoryPart;
 using win32::HasReservedName;
 using win32::MoveInto;
 using win32::OpenCode;
@@ -79,7 +79,7 @@ err::Code CopyFile(const std::string& source, const std::string& target, err::Ef
   }
   std::wstring tmp;
   HANDLE out;
-  if (err::Code code = CreateTemp(FolderOf(dst), tmp, out)) {
+  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out)) {
     CloseHandle(in);
     return code;
   }
@@ -140,7 +140,7 @@ err::Code WriteWhole(const std::string& path, std::string_view bytes) {
   if (HasReservedName(dst)) return err::kPathNotFound;
   std::wstring tmp;
   HANDLE out;
-  if (err::Code code = CreateTemp(FolderOf(dst), tmp, out)) return code;
+  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out)) return code;
   err::Code code = win32::WriteAll(out, bytes);
   if (code == err::kOk && !FlushFileBuffers(out)) code = WriteCode(GetLastError());
   if (!CloseHandle(out) && code == err::kOk) code = err::kDeviceIO;

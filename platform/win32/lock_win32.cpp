@@ -17,15 +17,16 @@ MachineLock::~MachineLock() {
 
 bool MachineLock::Take(std::uint32_t millis) {
   if (held_) return true;
+  unavailable_ = false;
   if (handle_ == -1) {
     HANDLE h = CreateMutexW(nullptr, FALSE, win32::Wide(name_).c_str());
-    if (!h) return false;
+    if (!h) return !(unavailable_ = true);
     handle_ = reinterpret_cast<std::intptr_t>(h);
   }
   // Abandoned: its holder ended without letting go; it is ours now.
-  const DWORD got = WaitForSingleObject(reinterpret_cast<HANDLE>(handle_),
-                                        millis == kForever ? INFINITE : millis);
+  const DWORD got = WaitForSingleObject(reinterpret_cast<HANDLE>(handle_), millis);
   held_ = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+  unavailable_ = got == WAIT_FAILED;
   return held_;
 }
 

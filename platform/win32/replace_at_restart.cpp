@@ -12,7 +12,7 @@ namespace {
 // Renames the target to a fresh name in its folder; Windows allows that for a loaded DLL.
 bool MoveAside(const std::wstring& target, std::wstring& aside) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    aside = UniqueName(FolderOf(target), L"~old");
+    aside = UniqueName(DirectoryPart(target), L"~old");
     if (MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD e = GetLastError();
     if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return false;

@@ -35,10 +35,18 @@ Answer ShowMessageBox(const std::string& prompt, Buttons buttons, const std::str
   win32ui::ModalScope modal(owner);
   const std::wstring text = win32::Wide(prompt);
   const std::wstring title = win32::Wide(caption);
-  const UINT type = (buttons == Buttons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
+  const UINT kinds[] = {MB_OK, MB_YESNO, MB_RETRYCANCEL};
+  const UINT type = kinds[static_cast<int>(buttons)] | MB_SETFOREGROUND;
   const int chosen = MessageBoxW(owner, text.c_str(), title.c_str(), type);
-  if (buttons == Buttons::OK) return Answer::OK;
-  return chosen == IDYES ? Answer::Yes : Answer::No;
+  switch (buttons) {
+    case Buttons::OK:
+      return Answer::OK;
+    case Buttons::YesNo:
+      return chosen == IDYES ? Answer::Yes : Answer::No;
+    case Buttons::RetryCancel:
+      break;
+  }
+  return chosen == IDRETRY ? Answer::Retry : Answer::Cancel;
 }
 
 void Quit(int exitCode) {

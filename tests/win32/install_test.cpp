@@ -1,8 +1,9 @@
 // The Install! click on the real Windows file system: the scripted user interface over the
 // Win32 file and process layer, with typed directories Windows must refuse or accept.
+#include "install/install.h"
+
 #include <windows.h>
 
-#include "install/module11.h"
 #include "platform/win32/win32_text.h"
 #include "tests/flow.h"
 #include "tests/win32/scratch.h"
