@@ -1,6 +1,6 @@
 # Time limits of the tests: every ctest has a TIMEOUT of its own, so no run of the suite can
-# hang, whatever starts it (a bare ctest has no default). The numbers are seconds, about three
-# times what each kind took on two busy cores.
+# hang, whatever starts it (a bare ctest has no default). The numbers are seconds, three times
+# or more what the slowest of each kind took on two busy cores.
 #   limit_tests()                    at the top of a CMakeLists.txt that adds tests: when the
 #                                    file has been read, each of its tests without a TIMEOUT
 #                                    gets TEST_LIMIT
@@ -9,15 +9,11 @@
 # scripts/check_timeouts.py (ctest every_test_has_a_time_limit) fails a tree where one is
 # missing.
 
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-  # A test here is a whole test program under Wine, which may have to start its server: the
-  # archive tests took 33-40 s, the forms at 144 DPI (in a copy of the prefix) 23 s.
-  set(TEST_LIMIT 180)
-else()
-  # One test of a native test program, or one native script.
-  set(TEST_LIMIT 60)
-endif()
-# An end-to-end scenario without a "# limit: SECONDS" line of its own.
+# The slowest took: one native test 24 s (a record of 200,000 files, slower again under the
+# sanitizers); a Wine test program 33-40 s (the archive tests, with Wine's server to start),
+# 23 s for the forms at 144 DPI in a copy of the prefix.
+set(TEST_LIMIT 180)
+# An end-to-end scenario without a "# limit: SECONDS" line of its own; each took 5-20 s.
 set(TEST_LIMIT_E2E 90)
 
 function(limit_tests)
