@@ -70,14 +70,14 @@ run_unattended() {
     (cd "$media" && exec wine start /wait 'c:\windows\desktop\Vellmar2.lnk') >/dev/null 2>&1 &
     local opened=""
     for _ in $(seq 150); do
-      opened=$(xdotool search --onlyvisible --name '^Vellmar Development Environment$' 2>/dev/null |
+      opened=$(timeout 10 xdotool search --onlyvisible --name '^Vellmar Development Environment$' 2>/dev/null |
         tail -n 1) && [ -n "$opened" ] && break
       sleep 0.2
     done
     if [ -n "$opened" ]; then
       sleep 0.5
       import -window root "$shots/$(printf '%02d' $(($(ls "$shots" | wc -l) + 1)))-vellmar-from-shortcut.png"
-      xdotool windowclose "$opened" 2>/dev/null || wineserver -k
+      timeout 10 xdotool windowclose "$opened" 2>/dev/null || wineserver -k
     else
       echo "demo: the Vellmar2 shortcut did not start its program" >&2
     fi

@@ -10,13 +10,15 @@ cd "$(dirname "$0")/.."
 native=${MEDIA_NATIVE_BUILD:-build/native}
 win=${MEDIA_WIN_BUILD:-build/win}
 out=${MEDIA_OUT:-build/media}
-version=2.0.0.0
-release=${MEDIA_RELEASE_ZIP:-$(dirname "$out")/vellmar-$version.zip}
 
 need() {
   [ -f "$1" ] || { echo "make-media: missing $1 (run scripts/build.sh first)" >&2; exit 1; }
 }
 need "$native/tools/mkmedia"; need "$win/tools/zip.exe"; need "$win/setup.exe"
+# The version of the top CMakeLists.txt, as the Windows tree was configured with it.
+need "$win/version.txt"
+version=$(cat "$win/version.txt")
+release=${MEDIA_RELEASE_ZIP:-$(dirname "$out")/vellmar-$version.zip}
 
 product=$(mktemp -d)
 trap 'rm -rf "$product"' EXIT

@@ -13,13 +13,15 @@ ctest --preset asan -j"$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
-targets=(setupinf eula paths zip record)  # what the fuzz preset builds
+mapfile -t targets <build/fuzz/fuzz/targets.txt  # what the fuzz preset builds
 export TMPDIR="$PWD/build/fuzz/tmp"
 for t in "${targets[@]}"; do
   rm -rf "$TMPDIR" && mkdir -p "$TMPDIR" "build/fuzz/corpus/$t"
   echo "fuzzing $t for ${seconds}s"
   log="build/fuzz/$t.log"
-  if ! build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+  # libFuzzer stops itself after $seconds; timeout ends it should it not.
+  if ! timeout --kill-after=10 $((seconds + 60)) \
+    build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
     -artifact_prefix="$PWD/build/fuzz/crash-$t-" \
     "$PWD/build/fuzz/corpus/$t" "$PWD/fuzz/corpus/$t" >"$log" 2>&1; then
     tail -n 60 "$log"

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/ui.h"
 #include "platform/winnames.h"
+#include "product_version.h"
 #include "startup/cmdline.h"
 #include "startup/unattended.h"
 #include "uninstall/registration.h"
@@ -31,7 +32,7 @@ namespace log = MODULE11::log;
 namespace messages = MODULE11::messages;
 using MODULE11::ExitCode;
 
-constexpr const char* kVersion = "2.0.0.0";
+using product::kVersion;
 
 // The head of every log: what ran, where, on what.
 void LogStart(const std::string& commandLine) {

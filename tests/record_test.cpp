@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "product_version.h"
+
 namespace {
 
 using uninstall::InstallRecord;
@@ -12,7 +14,7 @@ using uninstall::InstallRecord;
 InstallRecord Sample() {
   InstallRecord r;
   r.product = "Vellmar Development System 2.0\t(tab)";
-  r.version = "2.0.0.0";
+  r.version = product::kVersion;
   r.publisher = "Vellmar 100%";
   r.key = "Vellmar Development System 2.0";
   r.installDir = "C:\\Vellmar2\\";

@@ -10,6 +10,7 @@
 #include "install/log.h"
 #include "platform/files.h"
 #include "platform/scripted/scripted.h"
+#include "product_version.h"
 #include "startup/startup.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
@@ -42,12 +43,13 @@ TEST_F(Unattended, DefaultsInstallLikeTheTypicalRunWithoutAnyWindow) {
   }
   EXPECT_GT(count, 10);
   for (const char* expected :
-       {"setup 2.0.0.0", "command line: setup.exe /VERYSILENT /LOG=C:\\Temp\\setup.log", "system: ",
+       {"command line: setup.exe /VERYSILENT /LOG=C:\\Temp\\setup.log", "system: ",
         "media folder: ", "installation directory \"C:\\Vellmar2\\\", as used \"C:\\Vellmar2\\\"",
         "file dll1.dll -> C:\\Windows\\System\\dll1.dll", "  not present", "  copied",
         "archive: zip C:\\Vellmar2\\ -directories -overwrite", "  exit code 0",
         "shortcuts go to c:\\windows\\desktop\\", "report: Setup Complete!!!", "exit code 0"})
     EXPECT_THAT(log, HasSubstr(expected));
+  EXPECT_THAT(log, HasSubstr(std::string("setup ") + product::kVersion));
 }
 
 TEST_F(Unattended, PresentFilesAreKeptUnlessOverwriteIsGiven) {

@@ -53,8 +53,9 @@ wine_env() {
   [ -n "${DISPLAY:-}" ] || start_display || return 1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    # A new prefix takes about 10 s; what has not ended in two minutes will not.
+    timeout 120 wineboot -i >/dev/null 2>&1 || { echo "wineboot did not finish" >&2; return 1; }
+    timeout 120 wineserver -w || { wineserver -k; echo "Wine did not settle" >&2; return 1; }
   fi
   # The classic system and desktop folders, where the installer copies its files and places
   # its shortcuts; a 64-bit prefix has neither.
@@ -74,7 +75,7 @@ wine_env() {
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  timeout 60 wineserver -w 2>/dev/null || true
 }
 
 # A copy of the current prefix at this DPI, made the current one; gone when the shell exits

@@ -49,8 +49,10 @@ class DllPlanting : public Scratch {
     return pi;
   }
 
+  // Ends the program, at once or after it had 10 s to end by itself, so none outlives its test.
   static void End(PROCESS_INFORMATION& pi, bool kill) {
-    if (kill) TerminateProcess(pi.hProcess, 0);
+    if (kill || WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
+      TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

@@ -115,17 +115,21 @@ class ZipExe : public ::testing::Test {
   // box with OK and keeps its text in message_. The exit code.
   DWORD Run(const std::wstring& switches) { return Run(Start{switches}); }
   // Also notes whether a visible window of it appeared and keeps its standard error in
-  // stderr_; a box left unanswered holds it until the test gives up on it.
+  // stderr_; a box left unanswered holds it until the test gives up on it. Standard error goes
+  // to a file, read once the process has ended: a pipe's read would wait for every holder of
+  // its write end, and any process started meanwhile with inherited handles may be one.
   DWORD Run(const Start& start) {
     std::wstring cmd = L"zip " + target_ + start.switches;
+    const std::wstring errPath = root_ + L"stderr.txt";
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readErr = nullptr, writeErr = nullptr;
-    if (!CreatePipe(&readErr, &writeErr, &inherit, 1 << 16)) return 1000 + GetLastError();
-    SetHandleInformation(readErr, HANDLE_FLAG_INHERIT, 0);
+    HANDLE errFile = CreateFileW(errPath.c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errFile == INVALID_HANDLE_VALUE) return 1000 + GetLastError();
     STARTUPINFOW si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdError = writeErr;
+    si.hStdError = errFile;
     if (start.show != -1) {
       si.dwFlags |= STARTF_USESHOWWINDOW;
       si.wShowWindow = static_cast<WORD>(start.show);
@@ -133,11 +137,9 @@ class ZipExe : public ::testing::Test {
     PROCESS_INFORMATION pi = {};
     BOOL started = CreateProcessW((root_ + L"zip.exe").c_str(), cmd.data(), nullptr, nullptr, TRUE,
                                   0, nullptr, root_.c_str(), &si, &pi);
-    CloseHandle(writeErr);
-    if (!started) {
-      CloseHandle(readErr);
-      return 1000 + GetLastError();
-    }
+    const DWORD startError = GetLastError();
+    CloseHandle(errFile);
+    if (!started) return 1000 + startError;
     message_.clear();
     sawWindow_ = false;
     DWORD code = 999;
@@ -155,18 +157,16 @@ class ZipExe : public ::testing::Test {
         PostMessageW(f.box, WM_COMMAND, IDOK, 0);
       }
     }
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) {
       GetExitCodeProcess(pi.hProcess, &code);
-    else
+    } else {
       TerminateProcess(pi.hProcess, 998);
+      WaitForSingleObject(pi.hProcess, 10000);
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    // The process has ended, so its end of the pipe is closed and the read ends.
-    stderr_.clear();
-    char buf[4096];
-    for (DWORD n = 0; ReadFile(readErr, buf, sizeof buf, &n, nullptr) && n > 0;)
-      stderr_.append(buf, n);
-    CloseHandle(readErr);
+    stderr_ = Slurp(errPath);
+    DeleteFileW(errPath.c_str());
     return code;
   }
 
