@@ -5,6 +5,8 @@
 namespace {
 
 // 101 is the first priority open to programs: every other initialiser runs after it.
-[[gnu::constructor(101)]] void LoadFromSystemOnlyFirst() { win32::LoadFromSystemOnly(); }
+[[gnu::constructor(101)]] void LoadFromSystemOnlyFirst() {
+  win32::LoadFromSystemOnly();
+}
 
 }  // namespace

@@ -25,7 +25,8 @@ bool Digest(std::string_view bytes, unsigned char (&digest)[32]) {
   static auto* data = BCrypt<decltype(BCryptHashData)>("BCryptHashData");
   static auto* finish = BCrypt<decltype(BCryptFinishHash)>("BCryptFinishHash");
   static auto* destroy = BCrypt<decltype(BCryptDestroyHash)>("BCryptDestroyHash");
-  static auto* close = BCrypt<decltype(BCryptCloseAlgorithmProvider)>("BCryptCloseAlgorithmProvider");
+  static auto* close =
+      BCrypt<decltype(BCryptCloseAlgorithmProvider)>("BCryptCloseAlgorithmProvider");
   BCRYPT_ALG_HANDLE alg = nullptr;
   if (!open || !create || !data || !finish || !destroy || !close ||
       !BCRYPT_SUCCESS(open(&alg, BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
@@ -34,7 +35,8 @@ bool Digest(std::string_view bytes, unsigned char (&digest)[32]) {
   bool ok = BCRYPT_SUCCESS(create(alg, &hash, nullptr, 0, nullptr, 0, 0));
   while (ok && !bytes.empty()) {
     const ULONG n = bytes.size() > kChunk ? kChunk : static_cast<ULONG>(bytes.size());
-    ok = BCRYPT_SUCCESS(data(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), n, 0));
+    ok =
+        BCRYPT_SUCCESS(data(hash, reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data())), n, 0));
     bytes.remove_prefix(n);
   }
   ok = ok && BCRYPT_SUCCESS(finish(hash, digest, sizeof digest, 0));

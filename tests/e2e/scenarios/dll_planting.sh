@@ -1,18 +1,13 @@
 # DLLs a user drops beside setup.exe and zip.exe (as in a downloads folder), and later into
 # the installation folder beside uninstall.exe, are never loaded: not through the walk to the
 # end of an install with windows and the real archive, not by the uninstaller asking, not by
-# the quiet uninstall. Wine is told to prefer a DLL found on disk, as Windows does for any
-# DLL that is not a KnownDLL; each stand-in leaves "<name>.loaded" beside itself when loaded.
-# (Wine's own user32 imports version.dll, so every program under Wine loads that one before
-# its first line runs; it is left out.)
+# the quiet uninstall. E2E_PLANTED_DLLS names them (tests/CMakeLists.txt says why these); Wine
+# is told to prefer each from disk, as Windows does for any DLL that is not a KnownDLL. The
+# stand-in leaves "<its name>.loaded" beside itself when loaded.
 FRESH_PREFIX=1
-PLANTED=(bcrypt uxtheme msimg32 dwmapi cryptbase winmm winhttp mpr netapi32 textshaping
-  userenv propsys)
-overrides=$(
-  IFS=,
-  echo "${PLANTED[*]}"
-)
-export WINEDLLOVERRIDES="mscoree,mshtml=;$overrides=n,b"
+[ -n "${E2E_PLANTED_DLLS:-}" ] || fail "E2E_PLANTED_DLLS names no DLL to plant"
+IFS=, read -r -a PLANTED <<<"$E2E_PLANTED_DLLS"
+export WINEDLLOVERRIDES="mscoree,mshtml=;$E2E_PLANTED_DLLS=n,b"
 
 plant() {
   local name
