@@ -10,9 +10,7 @@
 namespace ui::backend {
 
 void Init() {
-  // DLLs come from the system directory only, never from the media folder.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  SetDllDirectoryW(L"");
+  // DLLs already come from the system folder only (dlls_from_system.cpp).
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
   icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;

@@ -8,6 +8,10 @@
 
 namespace win32 {
 
+// Every later load by name searches the system folder only, and the DLLs that system DLLs
+// load by name on their own are mapped from there now. Called first in each elevated program.
+void LoadFromSystemOnly();
+
 // The named function of a system DLL, or null when it cannot be had.
 FARPROC SystemProc(const wchar_t* dll, const char* name);
 

@@ -1,5 +1,8 @@
-// DLLs planted beside setup.exe and zip.exe in the media folder are never loaded.
+// DLLs planted beside setup.exe and zip.exe in the media folder are never loaded. (The
+// dll_planting end-to-end scenario walks a whole install and uninstall with them.)
 #include <windows.h>
+
+#include <cstdlib>
 
 #include "platform/win32/win32_text.h"
 #include "tests/win32/scratch.h"
@@ -7,20 +10,30 @@
 namespace win32test {
 namespace {
 
-// Names Windows programs commonly load after start, and so probe for beside themselves.
-// Under Wine, the test's environment makes a DLL found on disk win over Wine's own, as on
-// Windows. (version.dll and msimg32.dll are not among them: Wine's own user32 imports the
-// first and loads its common controls, which pull in the second, while the process is being
-// set up, before any code of the program runs; Windows does neither.)
-const char* const kPlanted[] = {"uxtheme.dll", "dwmapi.dll",  "winmm.dll",
-                                "propsys.dll", "profapi.dll", "cryptbase.dll"};
+// The names to plant, from PLANTED_DLLS (comma-separated; tests/CMakeLists.txt says why these).
+// The test's environment also makes Wine prefer each one found on disk over its own, as
+// Windows does for any DLL that is not a KnownDLL.
+std::vector<std::string> Planted() {
+  std::vector<std::string> names;
+  const char* env = std::getenv("PLANTED_DLLS");
+  const std::string list = env ? env : "";
+  for (std::size_t start = 0; start < list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) names.push_back(list.substr(start, end - start) + ".dll");
+    start = end + 1;
+  }
+  return names;
+}
 
 class DllPlanting : public Scratch {
  protected:
   void SetUp() override {
     Scratch::SetUp();
     const std::wstring plant = win32::Wide(BesideTests("planted_dll.dll"));
-    for (const char* name : kPlanted)
+    const std::vector<std::string> names = Planted();
+    ASSERT_FALSE(names.empty()) << "PLANTED_DLLS names no DLL to plant";
+    for (const std::string& name : names)
       ASSERT_TRUE(CopyFileW(plant.c_str(), win32::Wide(dir_ + name).c_str(), FALSE)) << name;
     Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\n");
     Spit("eula.txt", "Terms\r\n");

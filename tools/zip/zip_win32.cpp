@@ -139,9 +139,7 @@ HWND Child(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, i
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  // DLLs come from the system directory only, never from the folder the archive sits in.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  SetDllDirectoryW(L"");
+  // DLLs already come from the system folder only (platform/win32/dlls_from_system.cpp).
   // Read first, so even the first failure knows whether it may show a box.
   std::string error;
   const bool parsed = vzip::ParseCommandLine(Utf8(GetCommandLineW()), app.options, error);
