@@ -1,7 +1,7 @@
 #include "install/log.h"
-#include "install/media_names.h"
 #include "install/messages.h"
 #include "install/module11.h"
+#include "mediaformat/media_names.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/winnames.h"

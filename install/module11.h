@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "install/prompts.h"
+#include "mediaformat/setup_inf.h"
 #include "platform/errors.h"
 
 namespace files {
@@ -17,7 +18,7 @@ namespace MODULE11 {
 // A flag is 0 or 1 and starts unset; unset compares equal to 0.
 using Flag = int;
 
-inline constexpr int kFileSlots = 51;
+inline constexpr int kFileSlots = mediaformat::kMaxSystemFiles;
 
 // The one install state of a run. Its owner (the windows, or the unattended start) passes it
 // to every step that reads or changes it.

@@ -2,8 +2,8 @@
 
 #include "install/exitcodes.h"
 #include "install/log.h"
-#include "install/media_names.h"
 #include "install/messages.h"
+#include "mediaformat/media_names.h"
 #include "platform/cmdwords.h"
 #include "platform/files.h"
 #include "platform/lock.h"
