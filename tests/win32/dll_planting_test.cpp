@@ -22,7 +22,7 @@ class DllPlanting : public Scratch {
     const std::wstring plant = win32::Wide(BesideTests("planted_dll.dll"));
     for (const char* name : kPlanted)
       ASSERT_TRUE(CopyFileW(plant.c_str(), win32::Wide(dir_ + name).c_str(), FALSE)) << name;
-    Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\n");
+    SpitSetupInf({"Title", "C:\\Vellmar2\\", {}});
     Spit("eula.txt", "Terms\r\n");
   }
 
