@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "mediaformat/media_names.h"
+#include "mediaformat/setup_inf.h"
 #include "platform/scripted/scripted.h"
 #include "windows/setup.h"
 
@@ -14,8 +16,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 201;
   bench::PrepareScratch(argv[1]);
-  std::ofstream("setup.inf", std::ios::binary)
-      << "Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\na.dll\r\nb.dll\r\n";
+  std::string inf;
+  if (!mediaformat::WriteSetupInf(
+          {"Vellmar Development System, Version 2.0", "C:\\Vellmar2\\", {"a.dll", "b.dll"}}, inf))
+    return 1;
+  std::ofstream(medianames::kSetupInf, std::ios::binary) << inf;
   std::vector<double> t;
   windows::Session session;
   for (int i = 0; i < runs; ++i) {

@@ -1,11 +1,11 @@
 #include "install/actions.h"
 
 #include "install/log.h"
-#include "install/media_names.h"
 #include "install/messages.h"
 #include "install/paths.h"
 #include "install/run_info.h"
 #include "install/state.h"
+#include "mediaformat/media_names.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/winnames.h"

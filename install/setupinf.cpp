@@ -1,23 +1,21 @@
 #include "install/setupinf.h"
 
-#include "install/media_names.h"
 #include "install/state.h"
+#include "mediaformat/media_names.h"
+#include "mediaformat/setup_inf.h"
 #include "platform/textfile.h"
 
 namespace MODULE11 {
 
 err::Code ReadSetupInf(files::TextReader& in, InstallState& s) {
-  s.LastFile = 0;  // the fill counter while reading
-  if (err::Code code = in.Open(medianames::kSetupInf)) return code;
-  if (err::Code code = in.ReadLine(s.TitleLine)) return code;
-  if (err::Code code = in.ReadLine(s.DefaultInstallDir)) return code;
-  while (!in.AtEnd()) {
-    if (s.LastFile >= kFileSlots) return err::kSubscriptOutOfRange;
-    if (err::Code code = in.ReadLine(s.FileList[s.LastFile])) return code;
-    ++s.LastFile;
-  }
-  --s.LastFile;
-  return in.Close();
+  mediaformat::SetupInf inf;
+  if (err::Code code = mediaformat::ReadSetupInf(in, medianames::kSetupInf, inf)) return code;
+  s.TitleLine = inf.title;
+  s.DefaultInstallDir = inf.installDir;
+  s.FileList = {};
+  for (std::size_t i = 0; i < inf.systemFiles.size(); ++i) s.FileList[i] = inf.systemFiles[i];
+  s.LastFile = static_cast<int>(inf.systemFiles.size()) - 1;
+  return err::kOk;
 }
 
 err::Code ReadSetupInf(InstallState& state) {

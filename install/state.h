@@ -3,12 +3,14 @@
 #include <array>
 #include <string>
 
+#include "mediaformat/setup_inf.h"
+
 namespace MODULE11 {
 
 // A flag is 0 or 1 and starts unset; unset compares equal to 0.
 using Flag = int;
 
-inline constexpr int kFileSlots = 51;
+inline constexpr int kFileSlots = mediaformat::kMaxSystemFiles;
 
 // Its owner (the windows, or the unattended start) passes it to every step that reads or
 // changes it.

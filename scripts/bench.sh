@@ -58,8 +58,9 @@ if [ -f "$setup" ]; then
   media=$out/media
   mkdir -p "$media"
   cp "$setup" "$media/setup.exe"  # a snapshot beside its media, where it looks for it
-  printf 'Vellmar Development System, Version 2.0\r\nC:\\Vellmar2\\\r\nvelrt20.dll\r\n' \
-    >"$media/setup.inf"
+  build/native/tools/mkmedia --write-inf "$media/setup.inf" \
+    --title 'Vellmar Development System, Version 2.0' --install-dir 'C:\Vellmar2\' \
+    --system-file velrt20.dll
   echo "bench: start-up ($startup_runs runs)..." >&2
   (cd "$media" && wine "$root/build/win/bench/startup_win32.exe" "$startup_runs" \
     "Vellmar Development System, 2.0 Setup" "$(winpath "$root/$media/setup.exe")" \

@@ -8,7 +8,7 @@ scripts/build.sh
 timeout --kill-after=30 20m ctest --preset native -j"$(nproc)"
 # Each test binary once more as one process, in shuffled order, three times over: no test
 # may depend on what another left behind.
-for t in tests/core_tests tools/tools_tests zipfile/zipfile_tests; do
+for t in tests/core_tests tools/tools_tests zipfile/zipfile_tests mediaformat/mediaformat_tests; do
   timeout --kill-after=30 10m "build/native/$t" --gtest_shuffle --gtest_repeat=3
 done
 timeout --kill-after=30 30m scripts/sanitize.sh

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "mediaformat/media_names.h"
+#include "mediaformat/setup_inf.h"
 #include "platform/posix/pathmap.h"
 #include "platform/scripted/scripted.h"
 
@@ -38,9 +40,11 @@ void Machine::WriteMedia(const std::string& name, const std::string& bytes) {
 }
 
 void Machine::WriteSetupInf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  WriteMedia("setup.inf", text);
+  ASSERT_GE(lines.size(), 2u);
+  const mediaformat::SetupInf inf{lines[0], lines[1], {lines.begin() + 2, lines.end()}};
+  std::string bytes;
+  ASSERT_TRUE(mediaformat::WriteSetupInf(inf, bytes));
+  WriteMedia(medianames::kSetupInf, bytes);
 }
 
 void Machine::WriteSampleMedia(const std::vector<std::string>& systemFiles) {

@@ -20,7 +20,7 @@ class Machine : public ::testing::Test {
 
   // Writes a file of the media folder (the current directory).
   void WriteMedia(const std::string& name, const std::string& bytes);
-  // A setup.inf of these lines, each ended by CR LF.
+  // A setup.inf of these lines (title, directory, system files), as mkmedia writes it.
   void WriteSetupInf(const std::vector<std::string>& lines);
   // A working sample media: setup.inf listing the given files, each present, eula.txt,
   // both shortcut files and an archive program that records its command line.

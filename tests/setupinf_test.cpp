@@ -1,4 +1,4 @@
-// Reading setup.inf into the install state.
+// Reading setup.inf into the install state (the reader itself: mediaformat_test.cpp).
 #include "install/setupinf.h"
 
 #include <gtest/gtest.h>
@@ -60,44 +60,18 @@ TEST_F(SetupInf, LinesAreTakenVerbatim) {
   EXPECT_EQ(state_.LastFile, 0);
 }
 
-TEST_F(SetupInf, EightBitTextIsDecodedFromTheCodePage) {
-  WriteMedia("setup.inf", "Caf\xe9 \x80 \x93x\x94\r\nC:\\\r\n");
-  ASSERT_TRUE(Read());
-  EXPECT_EQ(state_.TitleLine, "Caf\xc3\xa9 \xe2\x82\xac \xe2\x80\x9cx\xe2\x80\x9d");
-}
-
-TEST_F(SetupInf, ADirectoryNamedSetupInfCannotBeRead) {
-  fs::create_directory(media_ / "setup.inf");
-  EXPECT_FALSE(Read());
-}
-
-// Reads the file as usual, but the read after `failAfter` bytes fails.
-class FailingReader : public files::TextReader {
- public:
-  explicit FailingReader(std::size_t failAfter) : left_(failAfter) {}
-
+// A reader whose every read fails.
+class BrokenReader : public files::TextReader {
  protected:
-  err::Code ReadChunk(char* buf, std::size_t n, std::size_t& got) override {
-    if (left_ == 0) return err::kDeviceIO;
-    err::Code code = TextReader::ReadChunk(buf, n < left_ ? n : left_, got);
-    left_ -= got;
-    return code;
-  }
-
- private:
-  std::size_t left_;
+  err::Code ReadChunk(char*, std::size_t, std::size_t&) override { return err::kDeviceIO; }
 };
 
-TEST_F(SetupInf, AReadErrorIsAFailureWhereverItHappens) {
-  const std::string bytes = "T\r\nD\r\na.dll\r\nb.dll\r\n";
-  WriteMedia("setup.inf", bytes);
-  // Every cut, the last one included: there the error meets the end-of-file test.
-  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-    SCOPED_TRACE(cut);
-    FailingReader in(cut);
-    MODULE11::InstallState state;
-    EXPECT_EQ(MODULE11::ReadSetupInf(in, state), err::kDeviceIO);
-  }
+TEST_F(SetupInf, TheGivenReaderReadsAndAFailureLeavesTheStateAsItWas) {
+  WriteMedia("setup.inf", "T\r\nD\r\na.dll\r\n");
+  BrokenReader in;
+  EXPECT_EQ(MODULE11::ReadSetupInf(in, state_), err::kDeviceIO);
+  EXPECT_EQ(state_.TitleLine, "");
+  EXPECT_EQ(state_.LastFile, -1);
 }
 
 }  // namespace

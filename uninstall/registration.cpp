@@ -1,6 +1,5 @@
 #include "uninstall/registration.h"
 
-#include <cctype>
 #include <ctime>
 #include <optional>
 
@@ -23,16 +22,6 @@ using MODULE11::Report;
 
 namespace {
 
-// A registry key name takes any character but the backslash (and we keep out control
-// characters); blanks at either end would only confuse.
-std::string KeyFromTitle(const std::string& title) {
-  std::string key;
-  for (unsigned char c : title) key += c == '\\' || c < 32 ? '_' : static_cast<char>(c);
-  const std::size_t first = key.find_first_not_of(' ');
-  const std::size_t last = key.find_last_not_of(' ');
-  return first == std::string::npos ? "Setup" : key.substr(first, last - first + 1);
-}
-
 std::string Today() {
   std::time_t now = std::time(nullptr);
   char text[16];
@@ -43,34 +32,6 @@ std::string Today() {
 std::string Quoted(const std::string& path) {
   return "\"" + path + "\"";
 }
-
-}  // namespace
-
-ProductInfo ReadProductInfo(const std::string& titleLine) {
-  ProductInfo info{KeyFromTitle(titleLine), "", ""};
-  std::string text;
-  if (files::ReadWhole(medianames::kProductInfo, text, 64 << 10) != err::kOk) return info;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string name = line.substr(0, eq), value = line.substr(eq + 1);
-    if (name == "key" && !value.empty())
-      info.key = KeyFromTitle(value);
-    else if (name == "version")
-      info.version = value;
-    else if (name == "publisher")
-      info.publisher = value;
-  }
-  return info;
-}
-
-namespace {
 
 // The product's earlier record, when it is one setup sealed for this product in this folder;
 // anything else is no record of this install's to build on.

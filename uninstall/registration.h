@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "install/install.h"
-#include "install/media_names.h"
 #include "install/run_info.h"
 #include "install/state.h"
+#include "mediaformat/media_names.h"
+#include "mediaformat/product_info.h"
 #include "uninstall/record.h"
 
 namespace uninstall {
@@ -15,12 +16,9 @@ namespace uninstall {
 using medianames::kRecordName;
 using medianames::kUninstallerName;
 
-// From the media's product.txt ("key=", "version=", "publisher=" lines); without it the
-// title line names the product and the version stays empty.
-struct ProductInfo {
-  std::string key, version, publisher;
-};
-ProductInfo ReadProductInfo(const std::string& titleLine);
+// The product's key, version and publisher from the media's product.txt.
+using mediaformat::ProductInfo;
+using mediaformat::ReadProductInfo;
 
 // Why the product may not be installed into state.InstallDir: its entry names another folder,
 // where an earlier install still is. Empty when it may.

@@ -1,6 +1,6 @@
 #include "windows/eula.h"
 
-#include "install/media_names.h"
+#include "mediaformat/media_names.h"
 #include "platform/textfile.h"
 #include "windows/forms.h"
 #include "windows/setupform.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/posix/pathmap.h"
-#include "platform/utf8.h"
 
 namespace files {
 
@@ -160,17 +160,7 @@ bool InFile::IsOpen() const {
 }
 
 std::string DecodeCodePage(std::string_view bytes) {
-  // Windows-1252: 0x80..0x9F differ from Latin-1; unassigned bytes keep their C1 value.
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    utf8::Append(out, (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b);
-  }
-  return out;
+  return cp1252::Decode(bytes);  // the ANSI code page of the Windows we stand in for
 }
 
 // POSIX replaces and removes files that a program holds at once: nothing waits for a

@@ -18,10 +18,22 @@ drv_path() {
   printf '%s' "${p//\\/\\\\}"
 }
 
+# The native tree's media builder: setup.inf is read and written only through it.
+MKMEDIA=$WALK_ROOT/build/native/tools/mkmedia
+
 # One field of a media's setup.inf (title, install-dir, system-files), read by mkmedia as
 # setup.exe reads it.
 setup_inf() {
-  "$WALK_ROOT/build/native/tools/mkmedia" --print-inf "$1" "$2"
+  "$MKMEDIA" --print-inf "$1" "$2"
+}
+
+# Writes the setup.inf $1 of the title $2, the directory $3 and the system files' names after
+# them, as mkmedia writes it.
+write_setup_inf() {
+  local out=$1 title=$2 dir=$3 name args=()
+  shift 3
+  for name in "$@"; do args+=(--system-file "$name"); done
+  "$MKMEDIA" --write-inf "$out" --title "$title" --install-dir "$dir" "${args[@]}"
 }
 
 # Removes what an install from the media folder $1 left in the Wine prefix: the installation

@@ -40,17 +40,11 @@ new_bytes() { printf 'new %s\r\n\000\377\177' "$1"; }
 old_bytes() { printf 'old %s\n' "$1"; }
 lnk_bytes() { printf 'L\000\000\000shortcut %s\000\376' "$1"; }
 
-# setup.inf from its lines, each ended by CR LF.
-write_setup_inf() {
-  : >"$MEDIA/setup.inf"
-  local line
-  for line in "$@"; do printf '%s\r\n' "$line" >>"$MEDIA/setup.inf"; done
-}
-
 make_media() {
   rm -rf "$work"
   mkdir -p "$MEDIA"
-  write_setup_inf "$TITLE" 'C:\Vellmar2\' "${FILES[@]}"
+  write_setup_inf "$MEDIA/setup.inf" "$TITLE" 'C:\Vellmar2\' "${FILES[@]}" ||
+    fail "mkmedia could not write setup.inf: build the native tree first"
   local line name
   for line in "${EULA_LINES[@]}"; do printf '%s\r\n' "$line" >>"$MEDIA/eula.txt"; done
   for name in "${FILES[@]}"; do new_bytes "$name" >"$MEDIA/$name"; done

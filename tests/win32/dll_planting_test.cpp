@@ -35,7 +35,7 @@ class DllPlanting : public Scratch {
     ASSERT_FALSE(names.empty()) << "PLANTED_DLLS names no DLL to plant";
     for (const std::string& name : names)
       ASSERT_TRUE(CopyFileW(plant.c_str(), win32::Wide(dir_ + name).c_str(), FALSE)) << name;
-    Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\n");
+    SpitSetupInf({"Title", "C:\\Vellmar2\\", {}});
     Spit("eula.txt", "Terms\r\n");
   }
 

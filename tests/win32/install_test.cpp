@@ -24,7 +24,7 @@ class Install : public Scratch {
     Scratch::SetUp();
     scripted::Reset();
     CreateDirectoryW(win32::Wide(dir_ + "sys").c_str(), nullptr);
-    Spit("setup.inf", "Title\r\nC:\\Vellmar2\\\r\na.dll\r\n");
+    SpitSetupInf({"Title", "C:\\Vellmar2\\", {"a.dll"}});
     Spit("eula.txt", "Terms\r\n");
     Spit("a.dll", "new a.dll");
     ASSERT_TRUE(CopyFileW(win32::Wide(BesideTests("argsrec.exe")).c_str(), L"zip.exe", FALSE));

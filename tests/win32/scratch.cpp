@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "mediaformat/media_names.h"
 #include "platform/win32/win32_text.h"
 
 namespace win32test {
@@ -59,6 +60,12 @@ void Scratch::Spit(const std::string& path, const std::string& bytes) {
   BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
   CloseHandle(h);
   ASSERT_TRUE(ok && put == bytes.size()) << path;
+}
+
+void Scratch::SpitSetupInf(const mediaformat::SetupInf& inf) {
+  std::string bytes;
+  ASSERT_TRUE(mediaformat::WriteSetupInf(inf, bytes));
+  Spit(medianames::kSetupInf, bytes);
 }
 
 std::string Scratch::Slurp(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mediaformat/setup_inf.h"
+
 namespace win32test {
 
 class Scratch : public ::testing::Test {
@@ -14,6 +16,8 @@ class Scratch : public ::testing::Test {
   void TearDown() override;
 
   static void Spit(const std::string& path, const std::string& bytes);
+  // setup.inf in the scratch folder, as mkmedia writes it.
+  static void SpitSetupInf(const mediaformat::SetupInf& inf);
   static std::string Slurp(const std::string& path);  // "<missing>" when it cannot be read
   static bool IsReadOnly(const std::string& path);
   // Names in a folder, sorted; hidden and temporary files included.

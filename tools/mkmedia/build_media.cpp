@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "install/media_names.h"
+#include "mediaformat/media_names.h"
 #include "tools/mklnk/shelllink.h"
 #include "tools/mkmedia/run_tool.h"
 #include "tools/zip/posix_disk.h"
@@ -119,9 +119,13 @@ bool Fill(const MediaInput& in, const fs::path& stage, std::string& error) {
     return false;
   }
   if (!AgreementText(agreement, eula, error)) return false;
-  const std::string product = ProductInfo(in);
-  if (!Spit(stage / medianames::kSetupInf, SetupInf(in)) ||
-      !Spit(stage / medianames::kAgreement, eula) ||
+  const std::string product = mediaformat::WriteProductInfo(ProductInfoOf(in));
+  std::string inf;
+  if (!mediaformat::WriteSetupInf(SetupInfOf(in), inf)) {
+    error = "setup.inf has a character that Windows-1252 lacks.";  // Check keeps it out
+    return false;
+  }
+  if (!Spit(stage / medianames::kSetupInf, inf) || !Spit(stage / medianames::kAgreement, eula) ||
       (!product.empty() && !Spit(stage / medianames::kProductInfo, product))) {
     error = "Cannot write into " + stage.string() + ".";
     return false;

@@ -2,10 +2,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <string>
 
+#include "mediaformat/setup_inf.h"
+#include "platform/textfile.h"
 #include "tools/mkmedia/build_media.h"
 #include "tools/mkmedia/release_zip.h"
 
@@ -19,6 +20,7 @@ constexpr char kUsage[] =
                [--version TEXT] [--publisher TEXT] [--key TEXT]
                [--sign CERT.pfx [--sign-password TEXT]] [--release-zip [NAME]]
        mkmedia --print-inf title|install-dir|system-files SETUP.INF
+       mkmedia --write-inf SETUP.INF --title TEXT --install-dir DIR [--system-file NAME]...
 
 Writes a complete installation media folder DIR:
   setup.inf      TEXT, the install DIR and the system files' names (Windows-1252, CR LF)
@@ -38,7 +40,9 @@ with one fixed time and mode, so the same media gives the same bytes.
 The media is built beside DIR and replaces it only when complete; on any refusal or
 failure DIR is left as it was and the reason is printed.
 --print-inf prints one field of a setup.inf as setup.exe reads it, in UTF-8: the title,
-the installation directory, or the system files' names one a line.
+the installation directory, or the system files' names one a line; it fails where setup.exe
+would say "Could not open setup.inf!!!".
+--write-inf writes only a setup.inf, with the checks above of its lines and names.
 )";
 
 int Usage(const std::string& why) {
@@ -47,13 +51,17 @@ int Usage(const std::string& why) {
   return 2;
 }
 
-// --print-inf FIELD FILE: for scripts, which so never parse setup.inf themselves.
+// --print-inf FIELD FILE: for scripts, which so never parse setup.inf themselves. Read with
+// setup.exe's own reader, which opens Windows paths: from the file's folder, by its name.
 int PrintInf(const std::string& field, const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  media::MediaInput inf;
-  if (!in || !media::ReadSetupInf(bytes, inf)) {
-    std::cerr << "mkmedia: " << file << " is missing or has no title and directory lines\n";
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path path = fs::absolute(file, ec);
+  fs::current_path(path.parent_path(), ec);
+  files::TextReader reader;
+  mediaformat::SetupInf inf;
+  if (ec || mediaformat::ReadSetupInf(reader, path.filename().string(), inf) != err::kOk) {
+    std::cerr << "mkmedia: " << file << " is missing or not as setup.exe reads a setup.inf\n";
     return 1;
   }
   if (field == "title") {
@@ -68,6 +76,41 @@ int PrintInf(const std::string& field, const std::string& file) {
   return 0;
 }
 
+// --write-inf FILE --title TEXT --install-dir DIR [--system-file NAME]...: setup.inf alone,
+// for tests and scripts that need no whole media.
+int WriteInf(int argc, char** argv) {
+  media::MediaInput in;
+  bool title = false, dir = false;
+  for (int i = 3; i < argc; i += 2) {
+    const std::string opt = argv[i];
+    if (i + 1 >= argc) return Usage("no value after " + opt);
+    if (opt == "--system-file") {
+      in.systemFiles.push_back(argv[i + 1]);
+      continue;
+    }
+    if (opt != "--title" && opt != "--install-dir")
+      return Usage("--write-inf takes --title, --install-dir and --system-file, not " + opt);
+    bool& seen = opt == "--title" ? title : dir;
+    if (seen) return Usage(opt + " given twice");
+    seen = true;
+    (opt == "--title" ? in.title : in.installDir) = argv[i + 1];
+  }
+  if (!title || !dir) return Usage("--write-inf needs --title and --install-dir");
+  std::string why = media::CheckSetupInf(in), bytes;
+  if (why.empty() && !mediaformat::WriteSetupInf(media::SetupInfOf(in), bytes))
+    why = "setup.inf has a character that Windows-1252 lacks.";
+  if (!why.empty()) {
+    std::cerr << "mkmedia: " << why << "\n";
+    return 1;
+  }
+  std::ofstream out(argv[2], std::ios::binary);
+  if (!(out << bytes) || !out.flush()) {
+    std::cerr << "mkmedia: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +118,7 @@ int main(int argc, char** argv) {
     if (argc != 4) return Usage("--print-inf takes a field and a file");
     return PrintInf(argv[2], argv[3]);
   }
+  if (argc > 2 && std::string(argv[1]) == "--write-inf") return WriteInf(argc, argv);
   media::MediaInput in;
   std::string out;
   std::map<std::string, std::string*> single = {

@@ -1,12 +1,14 @@
 #pragma once
 // What a media folder is made of, and the checks that keep out whatever setup.exe would
 // refuse or misread: it reads setup.inf and eula.txt as 8-bit text of the system code page
-// (Windows-1252 here), line by line, and holds at most 51 system file names.
+// (Windows-1252 here), line by line, and holds at most mediaformat::kMaxSystemFiles names.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "install/media_names.h"
+#include "mediaformat/media_names.h"
+#include "mediaformat/product_info.h"
+#include "mediaformat/setup_inf.h"
 
 namespace media {
 
@@ -29,8 +31,6 @@ struct MediaInput {
   std::string key, version, publisher;
 };
 
-inline constexpr std::size_t kMaxSystemFiles = 51;
-
 // Names the media itself uses; a system file may not take one of them.
 inline constexpr std::string_view kMediaNames[] = {
     medianames::kSetupProgram,        medianames::kSetupInf,
@@ -42,19 +42,15 @@ inline constexpr std::string_view kMediaNames[] = {
 // the file system only to see that the named files and folders are there.
 std::string Check(const MediaInput& in);
 
-// UTF-8 text as Windows-1252 bytes; false when a character has no byte there.
-bool ToCodePage(std::string_view utf8, std::string& out);
+// The part of Check that setup.inf alone needs (its lines and its system files' names);
+// looks at no file.
+std::string CheckSetupInf(const MediaInput& in);
 
-// setup.inf's bytes: title, directory and the system files' names, CR LF after each line.
-std::string SetupInf(const MediaInput& in);
+// What setup.inf holds: the title, the directory and the system files' names.
+mediaformat::SetupInf SetupInfOf(const MediaInput& in);
 
-// setup.inf's bytes read back as setup.exe reads them: a line ends at CR LF, a lone CR or a
-// lone LF, and is text of the code page. Sets the title, the directory and the system files'
-// names; false when there are fewer than those two lines.
-bool ReadSetupInf(std::string_view bytes, MediaInput& out);
-
-// product.txt's bytes (UTF-8, "name=value" lines, CR LF), or empty when none was given.
-std::string ProductInfo(const MediaInput& in);
+// What product.txt holds.
+mediaformat::ProductInfo ProductInfoOf(const MediaInput& in);
 
 // eula.txt's bytes from the agreement file: UTF-8 (with or without a byte-order mark) is
 // re-encoded, other bytes are taken as Windows-1252 already; lines end in CR LF. False with

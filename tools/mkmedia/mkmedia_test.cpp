@@ -232,48 +232,5 @@ TEST_F(MkMedia, TheReleaseZipIsTheMediaWithSetupFirstAndTheSameBytesEachTime) {
                                       "second.zip", "setup.exe", "stub.exe", "sys", "unzipped"}));
 }
 
-struct InfCase {
-  const char* what;
-  std::string bytes;
-  bool read;
-  std::string title, installDir;
-  std::vector<std::string> systemFiles;
-};
-
-TEST_F(MkMedia, ReadsSetupInfBackAsSetupReadsIt) {
-  const InfCase cases[] = {
-      {"as written",
-       SetupInf(in_),
-       true,
-       "Vellmar Développement 2.0",
-       "C:\\Vellmar2\\",
-       {"velrt20.dll", "velgfx20.dll"}},
-      {"LF, lone CR, no last line end",
-       "T\nC:\\D\\\ra.dll\r\nb.dll",
-       true,
-       "T",
-       "C:\\D\\",
-       {"a.dll", "b.dll"}},
-      {"a blank line is a name",
-       "T\r\nC:\\D\\\r\n\r\nc.dll\r\n",
-       true,
-       "T",
-       "C:\\D\\",
-       {"", "c.dll"}},
-      {"no system files", "T\r\nC:\\D\\\r\n", true, "T", "C:\\D\\", {}},
-      {"title only", "T\r\n", false, "", "", {}},
-      {"empty", "", false, "", "", {}},
-  };
-  for (const InfCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    MediaInput got;
-    ASSERT_EQ(ReadSetupInf(c.bytes, got), c.read);
-    if (!c.read) continue;
-    EXPECT_EQ(got.title, c.title);
-    EXPECT_EQ(got.installDir, c.installDir);
-    EXPECT_EQ(got.systemFiles, c.systemFiles);
-  }
-}
-
 }  // namespace
 }  // namespace media

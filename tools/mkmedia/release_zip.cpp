@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "install/media_names.h"
+#include "mediaformat/media_names.h"
 #include "tools/mkmedia/run_tool.h"
 
 namespace fs = std::filesystem;

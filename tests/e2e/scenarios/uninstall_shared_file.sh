@@ -18,7 +18,7 @@ check() {
   # The other product: its own media, folder and entry, and vlm2core.dll too.
   local other=$work/other code=0
   cp -r "$MEDIA" "$other"
-  printf '%s\r\n' 'Other Test Product' 'C:\OtherProduct\' vlm2core.dll >"$other/setup.inf"
+  write_setup_inf "$other/setup.inf" 'Other Test Product' 'C:\OtherProduct\' vlm2core.dll
   wine "$other/setup.exe" /VERYSILENT >/dev/null 2>&1 || code=$?
   [ "$code" = 0 ] || fail "the other product's install ended with $code"
   [ "$(shared_count)" = 0x2 ] || fail "count after the second install: $(shared_count)"
