@@ -13,7 +13,7 @@ ctest --preset asan -j"$jobs"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$jobs"
-targets=(setupinf eula paths zip record)  # what the fuzz preset builds
+targets=(setupinf eula paths zip record version)  # what the fuzz preset builds
 export TMPDIR="$PWD/build/fuzz/tmp"
 for t in "${targets[@]}"; do
   rm -rf "$TMPDIR" && mkdir -p "$TMPDIR" "build/fuzz/corpus/$t"

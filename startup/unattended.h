@@ -13,6 +13,7 @@ class UnattendedPrompts : public MODULE11::Prompts {
   void ArchiveNotice(const std::string& prompt) override;
   void FinalReport(const MODULE11::Report& report) override;
   std::string Answerer() const override;
+  bool ReplacesByVersion() const override { return true; }
 
  private:
   bool overwrite_;

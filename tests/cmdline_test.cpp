@@ -105,8 +105,8 @@ TEST(Switches, FaultsStopSilentRunsAndAreIgnoredWithWindows) {
     EXPECT_EQ(shown.error, "");
     EXPECT_EQ(shown.ignored, std::vector<std::string>{c.why});
     EXPECT_FALSE(shown.installDir || shown.systemDir || shown.overwrite || shown.log);
-    for (const std::string line : {std::string("setup /VERYSILENT ") + c.word + " /DIR=D:\\X",
-                                   std::string("setup ") + c.word + " /QUIET -silent"}) {
+    for (const std::string& line : {std::string("setup /VERYSILENT ") + c.word + " /DIR=D:\\X",
+                                    std::string("setup ") + c.word + " /QUIET -silent"}) {
       SCOPED_TRACE(line);
       const startup::Switches silent = ParseSwitches(line);
       EXPECT_NE(silent.mode, Mode::Interactive);
