@@ -1,5 +1,6 @@
 #include "install/actions.h"
 
+#include "install/file_version.h"
 #include "install/log.h"
 #include "install/messages.h"
 #include "install/paths.h"
@@ -51,6 +52,28 @@ const char* OverwriteName(Overwrite answer) {
   return answer == Overwrite::Yes ? "Yes" : answer == Overwrite::YesToAll ? "Yes to All" : "No";
 }
 
+// Nobody to ask: where both copies carry a version, the later one stays. True when that
+// settled the file.
+bool ReplacedByVersion(const std::string& source, const std::string& target, Report& report) {
+  const std::optional<FileVersion> setups = FileVersionOf(source);
+  const std::optional<FileVersion> present = FileVersionOf(target);
+  switch (CompareVersions(setups, present)) {
+    case VersionOrder::PresentNewer:
+      log::Line("  present, version " + present->Text() + ", newer than setup's " + setups->Text() +
+                ": kept");
+      report.keptNewer.push_back(messages::KeptNewer(target, present->Text(), setups->Text()));
+      return true;
+    case VersionOrder::PresentOlder:
+      log::Line("  present, version " + present->Text() + ", older than setup's " + setups->Text() +
+                ": replaced by version");
+      Copy(source, target, true, report);
+      return true;
+    case VersionOrder::Undecided:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Policy: ignore and continue. Nothing is shown mid-way; a failed copy is only noted for
@@ -65,6 +88,7 @@ void CopyWithPrompt(InstallState& state, const std::string& source, const std::s
     Copy(source, target, present, report);
     return;
   }
+  if (prompts.ReplacesByVersion() && ReplacedByVersion(source, target, report)) return;
   if (state.AnswerYesToAll == 1) {
     log::Line("  present; Yes to All given before");
     Copy(source, target, true, report);

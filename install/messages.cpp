@@ -37,7 +37,14 @@ std::string FinalReport(const Report& report) {
   for (const std::string& step : report.failedSteps) text += kLineBreak + step;
   for (const std::string& target : report.atRestart)
     text += kLineBreak + target + " will be replaced when Windows restarts.";
+  for (const std::string& kept : report.keptNewer) text += kLineBreak + kept;
   return text;
+}
+
+std::string KeptNewer(const std::string& target, const std::string& presentVersion,
+                      const std::string& setupsVersion) {
+  return target + " was kept: its version " + presentVersion + " is newer than setup's " +
+         setupsVersion + ".";
 }
 
 }  // namespace MODULE11::messages

@@ -23,6 +23,9 @@ std::string Confirmation(const std::string& systemDir, const std::string& instal
 std::string BadDirectory();
 std::string ArchiveNotice();
 std::string FileExists(const std::string& source);
+// A present file kept because its version is later than setup's copy.
+std::string KeptNewer(const std::string& target, const std::string& presentVersion,
+                      const std::string& setupsVersion);
 // A message of several lines as one line of the log ('|' between its lines).
 std::string OneLine(std::string text);
 // "Setup Complete!!!", or the steps that failed.

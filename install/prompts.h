@@ -26,6 +26,9 @@ class Prompts {
   virtual bool RetryWhenBusy(const std::string& text) = 0;
   // Who gives the answers, for the log.
   virtual std::string Answerer() const = 0;
+  // True when nobody is asked: a present file with a version is then kept when it is later
+  // than setup's copy and replaced when it is earlier, and only the rest are asked about.
+  virtual bool ReplacesByVersion() const { return false; }
 };
 
 }  // namespace MODULE11

@@ -16,6 +16,8 @@ struct Placed {
 struct Report {
   std::vector<std::string> failedSteps;  // one sentence each
   std::vector<std::string> atRestart;    // targets replaced only when Windows restarts
+  std::vector<std::string> keptNewer;    // present files kept for their later version, one
+                                         // sentence each
   bool archiveFailed = false;            // could not start, or ended with a failure
   std::vector<Placed> placed;
   bool Complete() const { return failedSteps.empty(); }

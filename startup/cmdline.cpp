@@ -1,6 +1,8 @@
 #include "startup/cmdline.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <vector>
 
 #include "platform/cmdwords.h"
@@ -24,13 +26,14 @@ bool Blank(const std::string& text) {
 Switches ParseSwitches(std::string_view commandLine) {
   Switches s;
   std::vector<std::string> words = cmdwords::Split(commandLine);
-  auto fail = [&s](const std::string& why) {
-    if (s.error.empty()) s.error = why;
-  };
+  // What was wrong, in the order given: a silent run stops at the first, a run with windows
+  // logs them all and goes on, as launchers add words of their own.
+  std::vector<std::string> faults;
+  bool overwriteGiven = false;
   for (std::size_t i = 1; i < words.size(); ++i) {  // words[0] names the program
     const std::string& word = words[i];
     if (word.size() < 2 || (word[0] != '/' && word[0] != '-')) {
-      s.ignored.push_back("Unknown argument: " + word);
+      faults.push_back("Unknown argument: " + word);
       continue;
     }
     const std::size_t eq = word.find('=');
@@ -40,7 +43,7 @@ Switches ParseSwitches(std::string_view commandLine) {
     const std::string shown = word.substr(0, hasValue ? eq + 1 : word.size());
     if (name == "DIR" || name == "SYSDIR") {
       if (!hasValue || Blank(value)) {
-        fail("The switch " + std::string(1, word[0]) + name + "= needs a folder.");
+        faults.push_back("The switch " + std::string(1, word[0]) + name + "= needs a folder.");
         continue;
       }
       (name == "DIR" ? s.installDir : s.systemDir) = value;
@@ -48,15 +51,22 @@ Switches ParseSwitches(std::string_view commandLine) {
     }
     if (name == "LOG") {
       if (hasValue && Blank(value)) {
-        fail("The switch " + shown + " needs a file name.");
+        faults.push_back("The switch " + shown + " needs a file name.");
         continue;
       }
       s.log = true;
       s.logFile = value;
       continue;
     }
+    static constexpr std::string_view kPlain[] = {
+        "SILENT",    "VERYSILENT",       "OVERWRITE", "?",  "HELP",
+        "UNINSTALL", "SUPPRESSMSGBOXES", "NORESTART", "SP-"};
+    if (std::find(std::begin(kPlain), std::end(kPlain), name) == std::end(kPlain)) {
+      faults.push_back("Unknown switch: " + word);
+      continue;
+    }
     if (hasValue) {
-      fail("The switch " + word.substr(0, eq) + " takes no value.");
+      faults.push_back("The switch " + word.substr(0, eq) + " takes no value.");
       continue;
     }
     if (name == "SILENT")
@@ -64,17 +74,19 @@ Switches ParseSwitches(std::string_view commandLine) {
     else if (name == "VERYSILENT")
       s.mode = Mode::VerySilent;
     else if (name == "OVERWRITE")
-      s.overwrite = true;
+      overwriteGiven = true;
     else if (name == "?" || name == "HELP")
       s.help = true;
     else if (name == "UNINSTALL")
       s.uninstall = true;
-    else if (name != "SUPPRESSMSGBOXES" && name != "NORESTART" && name != "SP-")
-      s.ignored.push_back("Unknown switch: " + word);
   }
-  if (s.mode != Mode::Interactive && !s.ignored.empty()) {
-    fail(s.ignored.front());
-    s.ignored.clear();
+  if (s.mode != Mode::Interactive) {
+    if (!faults.empty()) s.error = faults.front();
+    s.overwrite = overwriteGiven;
+  } else {
+    s.ignored = std::move(faults);
+    // A run with windows asks about each present file.
+    if (overwriteGiven) s.ignored.push_back("Switch for silent runs only: /OVERWRITE");
   }
   return s;
 }
@@ -88,8 +100,8 @@ std::string UsageText() {
          "\tA silent install takes the software agreement as accepted.\r"
          "/DIR=\"x:\\dir\"\tThe installation directory (default: from setup.inf).\r"
          "/SYSDIR=\"x:\\dir\"\tThe Windows system directory (default: C:\\Windows\\System\\).\r"
-         "/OVERWRITE\tReplaces files already there (Yes to All); silent installs keep them "
-         "otherwise.\r"
+         "/OVERWRITE\tReplaces files already there (silent installs; otherwise kept). A file "
+         "whose version is later than setup's copy is kept, an earlier one replaced, either way.\r"
          "/LOG[=\"file\"]\tWrites a log (default: %TEMP%\\Setup Log YYYY-MM-DD #NNN.txt).\r"
          "/SUPPRESSMSGBOXES, /NORESTART, /SP-\tAccepted and ignored.\r"
          "/UNINSTALL\tRemoves what setup installed (the uninstaller in the installation "
@@ -97,13 +109,17 @@ std::string UsageText() {
          "/? or /HELP\tShows this text.\r"
          "\r"
          "Exit codes:\r"
-         "0\tinstalled\r"
-         "1\tcould not start: setup.inf or eula.txt unreadable, bad switches, no log\r"
-         "2\tcancelled before anything was installed (or removed)\r"
+         "0\tinstalled (uninstall: removed); also after /?\r"
+         "1\tcould not start: setup.inf or eula.txt unreadable, bad command line, no log, the "
+         "product lock refused for a reason other than another setup (uninstall: its record "
+         "missing or not to be trusted)\r"
+         "2\tcancelled before anything was installed\r"
          "3\tthe directories were refused (silent installs)\r"
-         "4\tinstalled, but some steps failed\r"
+         "4\tinstalled, but some steps failed (uninstall: files the user changed were left)\r"
          "5\tthe archive could not start or failed\r"
-         "3010\tinstalled; a restart finishes replacing files in use";
+         "1618\tanother setup of the product is running; nothing was done\r"
+         "1638\ta later version of the product is in that folder; nothing was done\r"
+         "3010\tinstalled (or removed); a restart finishes replacing files in use";
 }
 
 }  // namespace startup

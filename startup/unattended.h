@@ -14,6 +14,7 @@ class UnattendedPrompts : public MODULE11::Prompts {
   void FinalReport(const MODULE11::Report& report) override;
   bool RetryWhenBusy(const std::string&) override { return false; }
   std::string Answerer() const override;
+  bool ReplacesByVersion() const override { return true; }
 
  private:
   bool overwrite_;

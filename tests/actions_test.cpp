@@ -7,6 +7,7 @@
 #include "platform/posix/pathmap.h"
 #include "platform/scripted/scripted.h"
 #include "tests/fixture.h"
+#include "tests/pe_image.h"
 #include "windows/prompts.h"
 
 namespace testing_support {
@@ -66,6 +67,33 @@ TEST_F(Actions, EachAnswerToThePrompt) {
   ASSERT_EQ(shown_.size(), 3u);
   EXPECT_EQ(shown_[0], std::string("The file a.dll") + kSentenceTail);
   EXPECT_TRUE(report_.failedSteps.empty());
+}
+
+// The person at the screen decides about every present file, whatever its version.
+TEST_F(Actions, WithWindowsVersionsDoNotDecide) {
+  const auto v = [](std::uint32_t ls) { return MODULE11::FileVersion{0x20000, ls}; };
+  struct Case {
+    std::uint32_t setups, present;
+    const char* button;
+    bool replaced;
+  };
+  const Case cases[] = {{7, 8, "Command1", true},
+                        {7, 8, "Command3", false},
+                        {7, 6, "Command3", false},
+                        {7, 6, "Command1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.setups) + " " + std::to_string(c.present) + " " + c.button);
+    const std::string setups = PeImage{v(c.setups)}.Bytes(),
+                      present = PeImage{v(c.present)}.Bytes();
+    WriteMedia("a.dll", setups);
+    Spit(Sys("a.dll"), present);
+    shown_.clear();
+    Answer(c.button);
+    CopyWithPrompt("a.dll", "C:\\Windows\\System\\a.dll");
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(Slurp(Sys("a.dll")), c.replaced ? setups : present);
+  }
+  EXPECT_TRUE(report_.keptNewer.empty());
 }
 
 TEST_F(Actions, AbsentTargetsAreCopiedWithoutAPrompt) {

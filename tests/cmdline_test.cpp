@@ -30,22 +30,15 @@ TEST(Switches, Table) {
        "C:\\Win\\Sys", false, false, "", false, ""},
       {"setup \"/DIR=D:\\A B\"  /DIR=E:\\Last", Mode::Interactive, "E:\\Last", nullptr, false,
        false, "", false, ""},
-      {"setup\t/OVERWRITE -log", Mode::Interactive, nullptr, nullptr, true, true, "", false, ""},
+      {"setup\t/OVERWRITE -log /silent", Mode::Silent, nullptr, nullptr, true, true, "", false, ""},
+      // With windows each present file is asked about.
+      {"setup\t/OVERWRITE -log", Mode::Interactive, nullptr, nullptr, false, true, "", false, "",
+       "Switch for silent runs only: /OVERWRITE"},
       {"setup /LOG=\"C:\\logs\\setup log.txt\"", Mode::Interactive, nullptr, nullptr, false, true,
        "C:\\logs\\setup log.txt", false, ""},
       {"setup /? ", Mode::Interactive, nullptr, nullptr, false, false, "", true, ""},
       {"setup -Help /SUPPRESSMSGBOXES /NORESTART /SP-", Mode::Interactive, nullptr, nullptr, false,
        false, "", true, ""},
-      {"setup /DIR=", Mode::Interactive, nullptr, nullptr, false, false, "", false,
-       "The switch /DIR= needs a folder."},
-      {"setup /DIR=\"  \"", Mode::Interactive, nullptr, nullptr, false, false, "", false,
-       "The switch /DIR= needs a folder."},
-      {"setup -sysdir", Mode::Interactive, nullptr, nullptr, false, false, "", false,
-       "The switch -SYSDIR= needs a folder."},
-      {"setup /LOG=", Mode::Interactive, nullptr, nullptr, false, false, "", false,
-       "The switch /LOG= needs a file name."},
-      {"setup /SILENT=yes", Mode::Interactive, nullptr, nullptr, false, false, "", false,
-       "The switch /SILENT takes no value."},
       {"setup /QUIET /VERYSILENT", Mode::VerySilent, nullptr, nullptr, false, false, "", false,
        "Unknown switch: /QUIET"},
       {"setup C:\\Elsewhere /SILENT", Mode::Silent, nullptr, nullptr, false, false, "", false,
@@ -79,6 +72,47 @@ TEST(Switches, Table) {
     EXPECT_EQ(s.error, c.error);
     EXPECT_EQ(s.ignored,
               c.ignored ? std::vector<std::string>{c.ignored} : std::vector<std::string>{});
+  }
+}
+
+// Whatever is wrong with a word stops a silent run with its reason, wherever the silent switch
+// stands; a run with windows logs the reason and goes on with the defaults.
+TEST(Switches, FaultsStopSilentRunsAndAreIgnoredWithWindows) {
+  struct Case {
+    const char* word;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"/LANG=en", "Unknown switch: /LANG=en"},
+      {"/TYPE=full", "Unknown switch: /TYPE=full"},
+      {"--foo=bar", "Unknown switch: --foo=bar"},
+      {"/QUIET", "Unknown switch: /QUIET"},
+      {"C:\\Elsewhere", "Unknown argument: C:\\Elsewhere"},
+      {"/", "Unknown argument: /"},
+      {"/SILENT=1", "The switch /SILENT takes no value."},
+      {"-verysilent=yes", "The switch -verysilent takes no value."},
+      {"/OVERWRITE=all", "The switch /OVERWRITE takes no value."},
+      {"/DIR=", "The switch /DIR= needs a folder."},
+      {"/DIR=\"  \"", "The switch /DIR= needs a folder."},
+      {"-sysdir", "The switch -SYSDIR= needs a folder."},
+      {"/SYSDIR=", "The switch /SYSDIR= needs a folder."},
+      {"/LOG=", "The switch /LOG= needs a file name."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const startup::Switches shown = ParseSwitches(std::string("setup ") + c.word);
+    EXPECT_EQ(shown.mode, Mode::Interactive);
+    EXPECT_EQ(shown.error, "");
+    EXPECT_EQ(shown.ignored, std::vector<std::string>{c.why});
+    EXPECT_FALSE(shown.installDir || shown.systemDir || shown.overwrite || shown.log);
+    for (const std::string& line : {std::string("setup /VERYSILENT ") + c.word + " /DIR=D:\\X",
+                                    std::string("setup ") + c.word + " /QUIET -silent"}) {
+      SCOPED_TRACE(line);
+      const startup::Switches silent = ParseSwitches(line);
+      EXPECT_NE(silent.mode, Mode::Interactive);
+      EXPECT_EQ(silent.error, c.why);  // the first fault, in the order given
+      EXPECT_TRUE(silent.ignored.empty());
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "startup/startup.h"
 #include "tests/fixture.h"
 #include "tests/flow.h"
+#include "tests/pe_image.h"
 #include "tests/silent_machine.h"
 
 namespace testing_support {
@@ -63,6 +64,67 @@ TEST_F(Unattended, PresentFilesAreKeptUnlessOverwriteIsGiven) {
   EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
   EXPECT_THAT(Log(), HasSubstr("  present; answer Yes to All, given by the /OVERWRITE switch"));
   EXPECT_THAT(Log(), HasSubstr("  replaced"));
+}
+
+// Nobody at the screen: a present file later than setup's copy stays, even with /OVERWRITE,
+// and the report names it; an earlier one is replaced, even without. The same version or no
+// version on either side follows the switch.
+TEST_F(Unattended, PresentFilesAreReplacedByVersion) {
+  using MODULE11::FileVersion;
+  const std::optional<FileVersion> v7 = FileVersion{0x20000, 7}, v8 = FileVersion{0x20000, 8},
+                                   v6 = FileVersion{0x20000, 6}, none;
+  enum Kept { Replaced, KeptNewer, KeptBySwitch };
+  struct Case {
+    std::optional<FileVersion> setups, present;
+    bool overwrite;
+    Kept kept;
+  };
+  const Case cases[] = {
+      {v7, v8, false, KeptNewer},      {v7, v8, true, KeptNewer},   // newer
+      {v7, v6, false, Replaced},       {v7, v6, true, Replaced},    // older
+      {v7, v7, false, KeptBySwitch},   {v7, v7, true, Replaced},    // the same
+      {v7, none, false, KeptBySwitch}, {v7, none, true, Replaced},  // present has none
+      {none, v8, false, KeptBySwitch}, {none, v8, true, Replaced},  // setup's has none
+  };
+  const std::string kept =
+      "C:\\Windows\\System\\dll1.dll was kept: its version 2.0.0.8 is newer "
+      "than setup's 2.0.0.7.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.setups ? c.setups->Text() : "-") + " / " +
+                 (c.present ? c.present->Text() : "-") + (c.overwrite ? " /OVERWRITE" : ""));
+    // A file with no version resource is still a program: its headers, no resources.
+    const std::string setups = PeImage{c.setups}.Bytes();
+    const std::string present = PeImage{c.present, true}.Bytes();
+    WriteMedia("dll1.dll", setups);
+    Spit(Sys("dll1.dll"), present);
+    fs::remove(OnC("C:\\Temp\\setup.log"));
+    EXPECT_EQ(Run(c.overwrite ? "/VERYSILENT /OVERWRITE" : "/VERYSILENT"), 0);
+    EXPECT_EQ(Slurp(Sys("dll1.dll")), c.kept == Replaced ? setups : present);
+    const std::string log = Log();
+    EXPECT_EQ(log.find(kept) != std::string::npos, c.kept == KeptNewer);
+    if (c.kept == KeptNewer) {
+      EXPECT_THAT(log, HasSubstr("  present, version 2.0.0.8, newer than setup's 2.0.0.7: kept"));
+      EXPECT_THAT(log, HasSubstr("report: Setup Complete!!!|" + kept));
+    }
+    if (c.kept == Replaced && c.present == v6) {
+      EXPECT_THAT(log, HasSubstr("  present, version 2.0.0.6, older than setup's 2.0.0.7: "
+                                 "replaced by version\r\n"));
+    }
+  }
+}
+
+// With /OVERWRITE a first present file answers Yes to All; a later file still stays.
+TEST_F(Unattended, YesToAllLeavesALaterVersion) {
+  WriteSetupInf({"Title", "C:\\Vellmar2\\", "dll1.dll", "dll2.dll"});
+  const std::string later = PeImage{MODULE11::FileVersion{0x30000, 0}}.Bytes();
+  WriteMedia("dll2.dll", PeImage{MODULE11::FileVersion{0x20000, 7}}.Bytes());
+  Spit(Sys("dll1.dll"), "old");
+  Spit(Sys("dll2.dll"), later);
+  EXPECT_EQ(Run("/SILENT /OVERWRITE"), 0);
+  EXPECT_EQ(Slurp(Sys("dll1.dll")), "new dll1.dll");
+  EXPECT_EQ(Slurp(Sys("dll2.dll")), later);
+  EXPECT_THAT(Log(), HasSubstr("dll2.dll was kept: its version 3.0.0.0 is newer than setup's "
+                               "2.0.0.7."));
 }
 
 // One rule places the shortcuts, with windows or without: the form's, where any change of
@@ -149,16 +211,26 @@ TEST_F(Unattended, ExitCodes) {
   }
 }
 
-TEST_F(Unattended, InteractiveRunsShowBadSwitchesAndHelpInABox) {
-  EXPECT_EQ(startup::Main("setup /DIR", Program()), 1);
-  ASSERT_EQ(scripted::Messages().size(), 1u);
-  EXPECT_THAT(scripted::Messages()[0].prompt,
-              ::testing::StartsWith("The switch /DIR= needs a folder.\r\rsetup [/SILENT"));
+// With windows, a faulty switch is logged and left out: the form keeps its defaults. Help
+// comes in a box.
+TEST_F(Unattended, InteractiveRunsIgnoreBadSwitchesAndShowHelpInABox) {
+  EXPECT_EQ(
+      startup::Main("setup /DIR /LANG=en /SILENT=1 /OVERWRITE /LOG=C:\\Temp\\setup.log", Program()),
+      2);
+  EXPECT_TRUE(scripted::Messages().empty());
+  EXPECT_TRUE(scripted::Find("setup"));
+  for (const char* ignored :
+       {"The switch /DIR= needs a folder. (ignored)", "Unknown switch: /LANG=en (ignored)",
+        "The switch /SILENT takes no value. (ignored)",
+        "Switch for silent runs only: /OVERWRITE (ignored)"})
+    EXPECT_THAT(Log(), HasSubstr(ignored));
+  scripted::Reset();
   EXPECT_EQ(startup::Main("setup -?", Program()), 0);
-  ASSERT_EQ(scripted::Messages().size(), 2u);
-  EXPECT_THAT(scripted::Messages()[1].prompt, HasSubstr("3010\tinstalled; a restart"));
-  EXPECT_THAT(scripted::Messages()[1].prompt,
-              HasSubstr("takes the software agreement as accepted"));
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  for (const char* line :
+       {"\r1618\tanother setup of the product is running", "\r1638\ta later version",
+        "\r3010\tinstalled (or removed); a restart", "takes the software agreement as accepted"})
+    EXPECT_THAT(scripted::Messages()[0].prompt, HasSubstr(line));
   EXPECT_TRUE(NothingInstalled());
 }
 
@@ -197,7 +269,7 @@ TEST_F(Unattended, StrayWordsAndHelpNeverStopARun) {
   scripted::Reset();
   EXPECT_EQ(Run("/VERYSILENT /?"), 0);
   EXPECT_TRUE(scripted::Messages().empty());
-  EXPECT_THAT(Log(), HasSubstr("3010\tinstalled; a restart"));
+  EXPECT_THAT(Log(), HasSubstr("3010\tinstalled (or removed); a restart"));
   EXPECT_TRUE(NothingInstalled());
 }
 
