@@ -14,5 +14,8 @@ endfunction()
 # leaves out the C++ runtime's name demangler.
 function(ship_small target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp)
+  # It rethrows to tell what ended the program, whatever the rest is built with.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/win32/terminate_handler.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -fexceptions)
   target_link_options(${target} PRIVATE -flto -flto-partition=one -g -Wl,--gc-sections)
 endfunction()

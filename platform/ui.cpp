@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ui {
 
@@ -18,7 +19,12 @@ const ControlDef* Form::Find(const ControlRef& c) const {
 
 Form::State& Form::StateOf(const ControlRef& c) {
   auto it = state_.find(c);
-  if (it == state_.end()) throw std::logic_error("form " + def_.name + " has no control " + c.name);
+  if (it == state_.end()) {
+    // The form's table and its handlers disagree: a fault of the program itself.
+    const std::string why = "form " + def_.name + " has no control " + c.name + "\n";
+    std::fputs(why.c_str(), stderr);
+    std::abort();
+  }
   return it->second;
 }
 

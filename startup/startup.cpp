@@ -142,9 +142,8 @@ int Main(const std::string& commandLine, const std::string& program, std::uint32
     }
     return finish(kExitSuccess);
   }
-  if (!switches.error.empty()) {
+  if (!switches.error.empty()) {  // only silent runs stop at a word
     log::Line(switches.error);
-    if (!silent) ui::MsgBox(switches.error + "\r\r" + UsageText());
     return finish(kExitCannotStart);
   }
   if (switches.uninstall || NamedUninstaller(program)) {
