@@ -43,11 +43,13 @@ check() {
   : >"$lock"
   hold "$lock" lock "$(winpath "$lock")"
   rm -f "$SYS/vlm2ui.dll"
-  local code=0
-  (cd "$MEDIA" && timeout 120 wine "$setup_exe" /VERYSILENT /LOG='C:\lock.log' >/dev/null 2>&1) ||
-    code=$?
+  # Through the driver, which sees the whole exit code (Unix keeps only its low byte), in a
+  # desktop of its own once the first one has ended.
+  finish_desktop
+  silent_run_ends 1618 >"$work/held.steps"
+  run_driver "$work/held.steps" "$setup_exe" "$MEDIA" --args '/VERYSILENT /LOG=C:\lock.log' ||
+    fail "with the lock held the install did not end with 1618"
   release "$lock"
-  [ "$code" = 1618 ] || fail "with the lock held the install ended with $code, not 1618"
   logged "$C/lock.log" "Another setup of $TITLE is running."
   absent "$SYS/vlm2ui.dll"
   rm -f "$lock" "$C/lock.log"
