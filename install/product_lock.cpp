@@ -1,11 +1,15 @@
 #include "install/product_lock.h"
 
 #include "install/log.h"
+#include "platform/sha256.h"
+#include "platform/winnames.h"
 
 namespace MODULE11 {
 
 std::string ProductLockName(const std::string& key) {
-  return "Global\\" + key;
+  // Keys compare as Windows compares names, may be long and hold any character but a
+  // backslash: the digest is a file name that each key has alone.
+  return sha256::Hex(winnames::Folded(key));
 }
 
 std::string SetupRunningText(const std::string& product) {

@@ -9,7 +9,8 @@
 
 namespace MODULE11 {
 
-// The lock of the product whose entry has this key (which holds no backslash).
+// The lock of the product whose entry has this key (which holds no backslash): the SHA-256 of
+// the key in Windows' case fold, in hex.
 std::string ProductLockName(const std::string& key);
 
 enum class LockTaken { Yes, Busy, Unavailable };

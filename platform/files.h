@@ -47,7 +47,8 @@ class OutFile {
   // Creates the file, or opens the one there and empties it; with mustBeNew a file already
   // there is refused (kPathFileAccess). Never through a link: a path that is a link, names
   // no regular file or names one with other hard links is refused (kPermissionDenied), so
-  // no other file can be emptied through it.
+  // no other file can be emptied through it; so is a file that an account other than an
+  // administrator (or this one) owns, as its owner may change it whenever it likes.
   [[nodiscard]] virtual err::Code Create(const std::string& path, bool mustBeNew);
   [[nodiscard]] virtual err::Code Write(std::string_view bytes);
   err::Code Close();
@@ -57,6 +58,10 @@ class OutFile {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Who may change a file setup writes: whoever may change what its folder holds, or only
+// administrators, its descriptor given in the create call (so there is no moment without it).
+enum class Access { Inherited, AdminOnly };
 
 // The folder for temporary files (no trailing backslash).
 std::string TempFolder();
@@ -73,7 +78,7 @@ std::string DecodeCodePage(std::string_view bytes);
 // target is refused (kReadOnly). A target that another program holds is replaced if it can
 // be at all; else the new file waits beside it until Windows restarts (Effect::AtRestart).
 [[nodiscard]] err::Code CopyFile(const std::string& source, const std::string& target,
-                                 err::Effect* effect = nullptr);
+                                 err::Effect* effect = nullptr, Access access = Access::Inherited);
 
 // What a path names, for deciding whether a file is still as it was placed.
 struct Facts {
@@ -88,17 +93,20 @@ Facts Examine(const std::string& path);
 [[nodiscard]] err::Code ReadWhole(const std::string& path, std::string& bytes,
                                   std::uint64_t limit = 16 << 20);
 // Writes the file whole or not at all, replacing one of that name in one step.
-[[nodiscard]] err::Code WriteWhole(const std::string& path, std::string_view bytes);
+[[nodiscard]] err::Code WriteWhole(const std::string& path, std::string_view bytes,
+                                   Access access = Access::Inherited);
 
 // Removes a file. One another program holds is deleted when Windows restarts
-// (Effect::AtRestart).
+// (Effect::AtRestart), but only where every folder of its path is administrators' alone
+// (else kPermissionDenied): the deletion then follows whatever the path leads to.
 [[nodiscard]] err::Code RemoveFile(const std::string& path, err::Effect* effect = nullptr);
 // Removes an empty folder; one with anything in it stays (kPathFileAccess).
 [[nodiscard]] err::Code RemoveFolder(const std::string& path);
-// The files below a folder, as paths relative to it ('\' between folders), sorted.
+// The files below a folder, as paths relative to it ('\' between folders), sorted. A link
+// (a junction, a symbolic link, any reparse point) is listed as itself and never entered.
 std::vector<std::string> FilesBelow(const std::string& folder);
-// Takes the running program's own file out of its folder, so the folder can go; the file
-// itself is deleted when Windows restarts.
+// Takes the running program's own file out of its folder, so the folder can go: it moves into
+// a folder only administrators can change and is deleted there when Windows restarts.
 [[nodiscard]] err::Code RemoveRunningProgram(const std::string& path,
                                              err::Effect* effect = nullptr);
 
@@ -119,7 +127,8 @@ namespace files {
 // Administrators full control; Users read and execute; nothing inherited from the parent.
 // What is created inside inherits it. The codes are CreateDir's.
 [[nodiscard]] err::Code CreateProtectedDir(const std::string& path);
-// Gives an existing file or folder that same descriptor.
+// Gives an existing file or folder that same descriptor, through a handle that was checked to
+// be the path named (no link on the way, none swapped in).
 [[nodiscard]] err::Code Protect(const std::string& path);
 
 // What decides whether a folder setup did not create may be trusted.
@@ -140,7 +149,7 @@ namespace files {
 // path is opened as itself, and one whose real place is not below the real place of `bound`
 // (a link on the way, or `bound` itself a link) is refused with kPermissionDenied, as is one
 // this account may not delete. A file another program holds is deleted when Windows restarts
-// (Effect::AtRestart); a folder with anything in it stays (kPathFileAccess).
+// (Effect::AtRestart) as RemoveFile says; a folder with anything in it stays (kPathFileAccess).
 [[nodiscard]] err::Code RemoveWithin(const std::string& path, const std::string& bound,
                                      err::Effect* effect = nullptr);
 

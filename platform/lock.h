@@ -8,7 +8,8 @@ namespace lock {
 
 class MachineLock {
  public:
-  // `name` holds no backslash; the lock is not taken yet.
+  // `name` is a plain file name; the lock is not taken yet. On Windows it is the file
+  // `%ProgramData%\SetupData\locks\<name>.lock`, which only administrators can open.
   explicit MachineLock(const std::string& name);
   ~MachineLock();  // lets it go, when taken
   MachineLock(const MachineLock&) = delete;

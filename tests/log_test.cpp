@@ -3,10 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <functional>
 #include <regex>
+#include <vector>
 
 #include "platform/scripted/scripted.h"
 #include "startup/startup.h"
@@ -20,18 +22,26 @@ using ::testing::HasSubstr;
 class SetupLog : public SilentMachine {};
 
 // A log named through a link, or a file with other names, is refused as one that cannot be
-// created: emptying it would empty a file the person starting setup may not write.
+// created: emptying it would empty a file the person starting setup may not write. So is a
+// file a standard user owns (made beforehand in a folder where anyone may make files): its
+// owner could read and change what setup writes, or make it lead elsewhere.
 TEST_F(SetupLog, ALogThatCannotBeCreatedStopsBeforeAnything) {
   struct Case {
     const char* log;
     std::function<void(const fs::path& log, const fs::path& victim)> prepare;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"C:\\NoFolder\\x.log", nullptr},
       {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path& v) { fs::create_symlink(v, l); }},
       {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path& v) { fs::create_hard_link(v, l); }},
       {"C:\\Temp\\x.log", [](const fs::path& l, const fs::path&) { fs::create_directory(l); }},
   };
+  // Only root can give a file to another user; root stands for the administrators.
+  if (geteuid() == 0)
+    cases.push_back({"C:\\Temp\\x.log", [](const fs::path& l, const fs::path&) {
+                       Spit(l, "a user's");
+                       ASSERT_EQ(lchown(l.c_str(), 65534, 65534), 0);
+                     }});
   const fs::path victim = OnC("C:\\Windows\\System\\victim.dll");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.log);

@@ -16,6 +16,7 @@ namespace testing_support {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using uninstall::InstallRecord;
 
 constexpr const char* kOutside = "C:\\Data\\victim.dll";
@@ -157,6 +158,20 @@ TEST_F(ForgedRecord, IsRefusedWholeAndNothingIsRemoved) {
   EXPECT_EQ(Remove(), 4);  // the victim inside was not placed by setup
   EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
   EXPECT_EQ(registry::UninstallValue(kKey, "DisplayName"), "");
+}
+
+// A user's link in the installation folder is named as left and never entered: what it leads
+// to is neither listed nor touched.
+TEST_F(ForgedRecord, ALinkToAFolderIsNamedAsLeftNotEntered) {
+  ASSERT_EQ(Install(), 0);
+  fs::create_directories(OnC("C:\\Data\\deep"));
+  Spit(OnC("C:\\Data\\deep\\victim.dll"), "someone else's");
+  fs::create_directory_symlink(OnC("C:\\Data"), OnC("C:\\Vellmar2") / "link");
+  EXPECT_EQ(Remove("/VERYSILENT /LOG=C:\\Windows\\u.log"), 4);
+  const std::string log = Slurp(OnC("C:\\Windows\\u.log"));
+  EXPECT_THAT(log, HasSubstr("left C:\\Vellmar2\\link (not placed by setup)"));
+  EXPECT_THAT(log, Not(HasSubstr("victim.dll")));
+  EXPECT_EQ(Slurp(OnC("C:\\Data\\deep\\victim.dll")), "someone else's");
 }
 
 }  // namespace

@@ -119,20 +119,16 @@ void Register(const InstallState& state, const std::string& program, const std::
   const std::string uninstaller = state.InstallDir + kUninstallerName;
   log::Line("record: " + recordPath);
   const std::string text = WriteRecord(record);
-  if (files::WriteWhole(recordPath, text) != err::kOk) {
+  // The elevated uninstaller runs the one and trusts the other: both are made for
+  // administrators alone from their first byte, whatever the folder lets others do.
+  if (files::WriteWhole(recordPath, text, files::Access::AdminOnly) != err::kOk) {
     report.failedSteps.push_back("Could not write " + recordPath + ".");
     return;  // without a record the uninstaller could remove nothing
   }
   log::Line("uninstaller: " + uninstaller);
-  if (files::CopyFile(program, uninstaller) != err::kOk) {
+  if (files::CopyFile(program, uninstaller, nullptr, files::Access::AdminOnly) != err::kOk) {
     report.failedSteps.push_back("Could not copy the uninstaller to " + uninstaller + ".");
     return;
-  }
-  // In a folder that was there before, only these two get the folder's protection: the
-  // elevated uninstaller runs one and trusts the other.
-  for (const std::string& path : {recordPath, uninstaller}) {
-    if (files::Protect(path) != err::kOk)
-      report.failedSteps.push_back("Could not protect " + path + " from change by other users.");
   }
   const std::vector<registry::Value> values = {
       {"DisplayName", record.product},

@@ -104,7 +104,7 @@ void KeepForAnotherRun(InstallRecord remains, const std::string& recordPath) {
     if (files::Examine(remains.installDir + d).folder) folders.push_back(d);
   remains.productFolders = folders;
   const std::string text = WriteRecord(remains);
-  if (files::WriteWhole(recordPath, text) != err::kOk ||
+  if (files::WriteWhole(recordPath, text, files::Access::AdminOnly) != err::kOk ||
       registry::WriteUninstallEntry(remains.key, {{kSealValue, sha256::Hex(text)}}) != err::kOk)
     log::Line("could not rewrite the record " + recordPath);
 }

@@ -165,7 +165,8 @@ std::string DecodeCodePage(std::string_view bytes) {
 
 // POSIX replaces and removes files that a program holds at once: nothing waits for a
 // restart here, so every change takes effect now.
-err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect) {
+err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect,
+                   Access access) {
   if (effect) *effect = err::Effect::Now;
   std::string src, dst;
   if (err::Code code = posix::MapPath(source, src)) return code;
@@ -192,7 +193,9 @@ err::Code CopyFile(const std::string& source, const std::string& target, err::Ef
   }
   err::Code code = Pump(in, out, st.st_size);
   close(in);
-  if (code == err::kOk && fchmod(out, st.st_mode & 0777) != 0) code = err::kPathFileAccess;
+  // Only its owner may write a file for administrators alone, from before it has a name.
+  const mode_t keep = access == Access::AdminOnly ? 0755 : 0777;
+  if (code == err::kOk && fchmod(out, st.st_mode & keep) != 0) code = err::kPathFileAccess;
   if (code == err::kOk && fdatasync(out) != 0) code = WriteCode(errno);
   if (close(out) != 0 && code == err::kOk) code = WriteCode(errno);
   if (code == err::kOk && rename(tmp.c_str(), dst.c_str()) != 0) code = OpenCode(errno);
@@ -222,8 +225,10 @@ err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
     if (errno == ELOOP) return err::kPermissionDenied;  // the name is a link
     return errno == EEXIST ? err::kPathFileAccess : OpenCode(errno);
   }
+  // Root stands for the administrators: a file another user owns is theirs to change.
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      (st.st_uid != 0 && st.st_uid != geteuid())) {
     close(fd);
     return err::kPermissionDenied;
   }
@@ -283,7 +288,8 @@ Facts Examine(const std::string& path) {
   return f;
 }
 
-err::Code WriteWhole(const std::string& path, std::string_view bytes) {
+// 0644 is already only its owner's to change: both kinds of Access are written alike.
+err::Code WriteWhole(const std::string& path, std::string_view bytes, Access) {
   std::string dst;
   if (err::Code code = posix::MapPath(path, dst)) return code;
   std::string tmp = ParentOf(dst) + "/." + NameOf(dst) + ".XXXXXX";
@@ -323,8 +329,9 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(p, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::string rel = std::filesystem::relative(it->path(), p).string();
+    // A link may lead anywhere: it is listed as itself, never entered.
+    if (it->is_directory(ec) && !it->is_symlink(ec)) continue;
+    std::string rel = it->path().lexically_relative(p).string();
     for (char& c : rel)
       if (c == '/') c = '\\';
     out.push_back(rel);

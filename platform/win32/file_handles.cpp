@@ -1,9 +1,13 @@
 #include "platform/win32/file_handles.h"
 
+#include <aclapi.h>
+
 #include <cwchar>
 
 #include "platform/digits.h"
 #include "platform/files.h"
+#include "platform/win32/admin_only.h"
+#include "platform/win32/security_win32.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
 #include "platform/winnames.h"
@@ -62,11 +66,13 @@ std::wstring UniqueName(const std::wstring& folder, const wchar_t* prefix) {
   return name + L".tmp";
 }
 
-err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h) {
+err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h, bool adminOnly) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, ProtectedDescriptor(), FALSE};
+  if (adminOnly && !sa.lpSecurityDescriptor) return err::kPermissionDenied;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = UniqueName(folder, L"~cp");
-    h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
+    h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, adminOnly ? &sa : nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) return err::kOk;
     DWORD e = GetLastError();
     if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return OpenCode(e);
@@ -105,6 +111,25 @@ bool LiesBelow(const std::wstring& real, std::wstring folder, bool directly) {
          (!directly || real.find(L'\\', folder.size()) == std::wstring::npos);
 }
 
+// A junction to the object manager's namespace, where a link may name any file, is no folder
+// at all; a file reached through one lies elsewhere.
+bool IsWhereNamed(HANDLE h, const std::wstring& path) {
+  const std::size_t cut = path.find_last_of(L"\\/");
+  const std::wstring folder = cut == std::wstring::npos ? L"." : path.substr(0, cut + 1);
+  const std::wstring name = cut == std::wstring::npos ? path : path.substr(cut + 1);
+  HANDLE d = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (d == INVALID_HANDLE_VALUE) return false;
+  const std::wstring where = FinalPath(d);
+  CloseHandle(d);
+  const std::wstring real = FinalPath(h);
+  const std::size_t at = real.size() - name.size();
+  return LiesBelow(real, where, true) && !name.empty() && real.size() > name.size() &&
+         real[at - 1] == L'\\' &&
+         CompareStringOrdinal(real.c_str() + at, static_cast<int>(name.size()), name.c_str(),
+                              static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace win32
 
 namespace files {
@@ -113,6 +138,19 @@ namespace {
 
 // Reads of InFile return at most this much at a time.
 constexpr DWORD kReadMax = 1 << 20;
+
+// A file another account owns may be rewritten by it at any time (an owner may always change
+// the descriptor), so what setup writes there is not its own.
+bool OwnedByAdmin(HANDLE h) {
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                      nullptr, &sd) != ERROR_SUCCESS)
+    return false;
+  const bool admin = win32::AdminSid(owner);
+  LocalFree(sd);
+  return admin;
+}
 
 }  // namespace
 
@@ -174,32 +212,13 @@ OutFile::~OutFile() {
   Close();
 }
 
-namespace {
-
-// The opened file must lie directly in the folder its name gives, that folder followed as
-// Windows follows it. A junction to the object manager's namespace, where a link may name any
-// file, is no folder at all; a file reached through one lies elsewhere.
-bool LiesWhereNamed(HANDLE file, const std::wstring& path) {
-  const std::size_t cut = path.find_last_of(L"\\/");
-  std::wstring folder = cut == std::wstring::npos ? L"." : path.substr(0, cut + 1);
-  HANDLE d = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (d == INVALID_HANDLE_VALUE) return false;
-  const std::wstring where = win32::FinalPath(d);
-  CloseHandle(d);
-  return win32::LiesBelow(win32::FinalPath(file), where, true);
-}
-
-}  // namespace
-
 err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   Close();
   const std::wstring wide = win32::Wide(path);
   if (win32::HasReservedName(wide)) return err::kPathNotFound;
   // The name itself is opened, never what a link leads to, and emptied only once it is known
   // to be a file of its own.
-  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE | READ_CONTROL, FILE_SHARE_READ, nullptr,
                                mustBeNew ? CREATE_NEW : OPEN_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -211,7 +230,7 @@ err::Code OutFile::Create(const std::string& path, bool mustBeNew) {
   const DWORD notFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
   if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
       (info.dwFileAttributes & notFile) != 0 || info.nNumberOfLinks != 1 ||
-      !LiesWhereNamed(h, wide)) {
+      !win32::IsWhereNamed(h, wide) || !OwnedByAdmin(h)) {
     CloseHandle(h);
     return err::kPermissionDenied;
   }

@@ -35,8 +35,14 @@ std::wstring DirectoryPart(const std::wstring& path);
 // name a temporary file after it is gone, so its name must not come back.
 std::wstring UniqueName(const std::wstring& folder, const wchar_t* prefix);
 
-// Creates a new, uniquely named file in the folder; 0 or a failure code.
-err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h);
+// Creates a new, uniquely named file in the folder; 0 or a failure code. With `adminOnly` it
+// gets the protected descriptor in the create call, never the folder's first.
+err::Code CreateTemp(const std::wstring& folder, std::wstring& name, HANDLE& h,
+                     bool adminOnly = false);
+
+// Whether the open file or folder is the one `path` names: directly in the folder the path
+// gives, that folder followed as Windows follows it, under the same name.
+bool IsWhereNamed(HANDLE h, const std::wstring& path);
 
 // Replaces `to` by `from` in one step, written through.
 bool MoveInto(const std::wstring& from, const std::wstring& to);

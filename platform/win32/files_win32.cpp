@@ -49,7 +49,9 @@ void CollectFiles(const std::wstring& root, const std::wstring& rel,
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    // A junction may lead anywhere: it is listed, not entered.
+    const DWORD folder = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((found.dwFileAttributes & folder) == FILE_ATTRIBUTE_DIRECTORY)
       CollectFiles(root, rel + name + L"\\", out);
     else
       out.push_back(win32::Utf8(rel + name));
@@ -63,7 +65,8 @@ std::string DecodeCodePage(std::string_view bytes) {
   return win32::Utf8(win32::FromCodePage(bytes, CP_ACP));
 }
 
-err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect) {
+err::Code CopyFile(const std::string& source, const std::string& target, err::Effect* effect,
+                   Access access) {
   if (effect) *effect = err::Effect::Now;
   const std::wstring src = win32::Wide(source);
   const std::wstring dst = win32::Wide(target);
@@ -79,7 +82,7 @@ err::Code CopyFile(const std::string& source, const std::string& target, err::Ef
   }
   std::wstring tmp;
   HANDLE out;
-  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out)) {
+  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out, access == Access::AdminOnly)) {
     CloseHandle(in);
     return code;
   }
@@ -135,12 +138,13 @@ Facts Examine(const std::string& path) {
   return f;
 }
 
-err::Code WriteWhole(const std::string& path, std::string_view bytes) {
+err::Code WriteWhole(const std::string& path, std::string_view bytes, Access access) {
   const std::wstring dst = win32::Wide(path);
   if (HasReservedName(dst)) return err::kPathNotFound;
   std::wstring tmp;
   HANDLE out;
-  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out)) return code;
+  if (err::Code code = CreateTemp(DirectoryPart(dst), tmp, out, access == Access::AdminOnly))
+    return code;
   err::Code code = win32::WriteAll(out, bytes);
   if (code == err::kOk && !FlushFileBuffers(out)) code = WriteCode(GetLastError());
   if (!CloseHandle(out) && code == err::kOk) code = err::kDeviceIO;

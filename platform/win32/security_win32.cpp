@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include "platform/files.h"
+#include "platform/win32/admin_only.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
@@ -17,39 +18,24 @@ namespace {
 // 0x1200a9: read and execute (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE).
 constexpr const wchar_t* kProtectedSddl =
     L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
+constexpr const wchar_t* kPrivateSddl = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
-// The trusted owners beside this account: well-known accounts, and TrustedInstaller's
-// service SID.
-bool TrustedOwner(PSID owner) {
-  for (WELL_KNOWN_SID_TYPE known : {WinBuiltinAdministratorsSid, WinLocalSystemSid}) {
-    if (IsWellKnownSid(owner, known)) return true;
-  }
-  PSID installer = nullptr;
-  if (ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
-                             &installer)) {
-    const bool same = EqualSid(owner, installer);
-    LocalFree(installer);
-    if (same) return true;
-  }
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  alignas(TOKEN_USER) unsigned char buffer[256];
-  DWORD size = 0;
-  const bool got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
-  CloseHandle(token);
-  return got && EqualSid(owner, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+PSECURITY_DESCRIPTOR Built(const wchar_t* sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &sd, nullptr))
+    return nullptr;
+  return sd;  // kept for the life of the process
 }
 
 }  // namespace
 
 PSECURITY_DESCRIPTOR ProtectedDescriptor() {
-  static PSECURITY_DESCRIPTOR descriptor = [] {
-    PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedSddl, SDDL_REVISION_1, &sd,
-                                                              nullptr))
-      return PSECURITY_DESCRIPTOR{};
-    return sd;  // kept for the life of the process
-  }();
+  static PSECURITY_DESCRIPTOR descriptor = Built(kProtectedSddl);
+  return descriptor;
+}
+
+PSECURITY_DESCRIPTOR PrivateDescriptor() {
+  static PSECURITY_DESCRIPTOR descriptor = Built(kPrivateSddl);
   return descriptor;
 }
 
@@ -74,11 +60,24 @@ err::Code Protect(const std::string& path) {
   if (!sd || !GetSecurityDescriptorOwner(sd, &owner, &defaulted) ||
       !GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted))
     return err::kPermissionDenied;
-  std::wstring wide = win32::Wide(path);
-  const DWORD error = SetNamedSecurityInfoW(
-      wide.data(), SE_FILE_OBJECT,
-      OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-      owner, nullptr, dacl, nullptr);
+  const std::wstring wide = win32::Wide(path);
+  if (win32::HasReservedName(wide)) return err::kPathNotFound;
+  // The path is opened as itself and changed through that handle, once its real place is the
+  // one named: a path that leads elsewhere meanwhile changes nothing there.
+  HANDLE h =
+      CreateFileW(wide.c_str(), READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return win32::OpenCode(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info{};
+  DWORD error = ERROR_ACCESS_DENIED;
+  if (GetFileInformationByHandle(h, &info) &&
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && win32::IsWhereNamed(h, wide))
+    error = SetSecurityInfo(h, SE_FILE_OBJECT,
+                            OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
+                                PROTECTED_DACL_SECURITY_INFORMATION,
+                            owner, nullptr, dacl, nullptr);
+  CloseHandle(h);
   return error == ERROR_SUCCESS ? err::kOk : win32::OpenCode(error);
 }
 
@@ -99,7 +98,7 @@ Trust ExamineTrust(const std::string& path) {
   PSECURITY_DESCRIPTOR sd = nullptr;
   if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
                       nullptr, &sd) == ERROR_SUCCESS) {
-    t.trustedOwner = owner && win32::TrustedOwner(owner);
+    t.trustedOwner = owner && win32::AdminSid(owner);
     LocalFree(sd);
   }
   CloseHandle(h);

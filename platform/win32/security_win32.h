@@ -8,5 +8,7 @@ namespace win32 {
 // inherited by what the folder holds; the parent's entries not inherited (protected). Built
 // once; null when it cannot be built.
 PSECURITY_DESCRIPTOR ProtectedDescriptor();
+// The same without Users: what no standard user may even open or look at.
+PSECURITY_DESCRIPTOR PrivateDescriptor();
 
 }  // namespace win32

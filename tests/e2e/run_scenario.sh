@@ -174,11 +174,12 @@ run_uninstaller() {
   echo "$code"
 }
 
-# Every file and folder under drive C:, but the temporary ones, and the programs registered
-# for removal: what an install may change.
+# Every file and folder under drive C:, but the temporary ones and setup's own folder under
+# %ProgramData% (its locks and what waits for a restart, which every product's setup shares),
+# and the programs registered for removal: what an install may change.
 machine_state() {
   (cd "$C" && find . -path ./windows/temp -prune -o -path './users/*/AppData/Local/Temp' -prune \
-    -o -print | sort)
+    -o -path ./ProgramData/SetupData -prune -o -print | sort)
   { wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null ||
     true; } | tr -d '\r' | { grep -i 'Uninstall\\' || true; } | sort
 }

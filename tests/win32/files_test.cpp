@@ -4,6 +4,9 @@
 
 #include <windows.h>
 #undef CopyFile  // a <windows.h> macro, not files::CopyFile
+// The security functions need the types of windows.h first.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include "platform/textfile.h"
 #include "platform/win32/win32_codes.h"
@@ -197,6 +200,70 @@ TEST_F(Files, RemovalsOfFilesInUseWaitForRestart) {
   EXPECT_EQ(pending[0].second, L"");
   EXPECT_EQ(files::RemoveFile("dir\\free.txt"), err::kOk);
   EXPECT_EQ(files::RemoveFile("dir\\free.txt"), err::kFileNotFound);
+  ForgetPendingRenames();
+}
+
+// Gives everyone every right on a folder and what it holds, as a folder under C:\ that
+// inherits the users' rights: Wine keeps it as the folder's mode 0777.
+void OpenToEveryone(const std::string& folder) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;OICI;FA;;;WD)",
+                                                                   SDDL_REVISION_1, &sd, nullptr));
+  PACL dacl = nullptr;
+  BOOL present = FALSE, defaulted = FALSE;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted));
+  std::wstring wide = win32::Wide(folder);
+  ASSERT_EQ(SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, dacl, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  LocalFree(sd);
+  PSECURITY_DESCRIPTOR now = nullptr;
+  LPWSTR text = nullptr;
+  ASSERT_EQ(GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, nullptr, nullptr, &now),
+            static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      now, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+  const std::wstring sddl = text;
+  LocalFree(text);
+  LocalFree(now);
+  ASSERT_NE(sddl.find(L";WD)"), std::wstring::npos) << win32::Utf8(sddl);
+  ASSERT_EQ(sddl.find(L"0x1200a9;;;WD"), std::wstring::npos) << win32::Utf8(sddl);
+}
+
+// Windows deletes or renames at restart by path, following whatever links lie on the way by
+// then: a file held in a folder others may change, or below one they may rename, is left as
+// it is, nothing scheduled, no copy left waiting.
+TEST_F(Files, NothingWaitsForRestartWhereOthersMayChangeAFolder) {
+  struct Case {
+    const char* open;    // the folder everyone may change
+    const char* folder;  // the held file's folder
+  };
+  const Case cases[] = {{"a", "a"}, {"b", "b\\inner"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ForgetPendingRenames();
+    ASSERT_EQ(files::CreateDir(c.open), err::kOk);
+    if (std::string(c.open) != c.folder) {
+      ASSERT_EQ(files::CreateDir(c.folder), err::kOk);
+    }
+    OpenToEveryone(c.open);
+    const std::string file = std::string(c.folder) + "\\held.dll";
+    Spit(file, "held");
+    Spit("new.bin", "new");
+    HANDLE held = CreateFileW(win32::Wide(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    err::Effect effect = err::Effect::Now;
+    EXPECT_EQ(files::RemoveFile(file, &effect), err::kPermissionDenied);
+    EXPECT_EQ(files::RemoveWithin(dir_ + file, dir_ + c.open, &effect), err::kPermissionDenied);
+    EXPECT_NE(files::CopyFile("new.bin", file, &effect), err::kOk);
+    EXPECT_EQ(effect, err::Effect::Now);
+    CloseHandle(held);
+    EXPECT_EQ(PendingRenames(), Renames{});
+    EXPECT_EQ(List(c.folder), Names{"held.dll"});
+    EXPECT_EQ(Slurp(file), "held");
+  }
   ForgetPendingRenames();
 }
 

@@ -4,8 +4,10 @@
 #include <aclapi.h>
 #include <sddl.h>
 #include <windows.h>
+#undef CopyFile  // a <windows.h> macro, not files::CopyFile
 
 #include "platform/files.h"
+#include "platform/win32/admin_only.h"
 #include "platform/win32/security_win32.h"
 #include "platform/win32/win32_text.h"
 #include "tests/win32/scratch.h"
@@ -70,6 +72,107 @@ TEST_F(Security, AProtectedFolderIsCreatedOnceAndTrusted) {
   Spit("Product\\record.txt", "x");
   EXPECT_EQ(files::Protect(dir_ + "Product\\record.txt"), err::kOk);
   EXPECT_FALSE(files::ExamineTrust(dir_ + "Nothing").exists);
+}
+
+// Whether a descriptor leaves a folder to administrators, judged by the function that decides
+// it, for the folder that holds a file and for a folder above it.
+TEST_F(Security, OnlyFoldersNoOtherAccountMayChangeAreAdminOnly) {
+  struct Case {
+    const char* what;
+    const wchar_t* sddl;
+    bool holdingFile;
+    bool aboveFile;
+  };
+  const Case cases[] = {
+      {"setup's own protected folder",
+       L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", true, true},
+      {"C:\\Windows\\System as Windows sets it",
+       L"O:S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
+       L"D:P(A;;FA;;;S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464)"
+       L"(A;CIIO;GA;;;S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464)"
+       L"(A;;0x1301bf;;;SY)(A;OICIIO;GA;;;SY)(A;;0x1301bf;;;BA)(A;OICIIO;GA;;;BA)"
+       L"(A;;0x1200a9;;;BU)(A;OICIIO;GXGR;;;BU)(A;OICIIO;GA;;;CO)(A;;0x1200a9;;;AC)",
+       true, true},
+      // Users may make folders in the root, not rename or delete what is there.
+      {"C:\\ as Windows sets it",
+       L"O:SYD:(A;OICI;FA;;;BA)(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;;0x4;;;AU)"
+       L"(A;OICIIO;SDGXGWGR;;;AU)",
+       false, true},
+      {"%ProgramData% as Windows sets it",
+       L"O:SYD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICIIO;GA;;;CO)(A;OICI;0x1200a9;;;BU)"
+       L"(A;CI;0x116;;;BU)",
+       false, true},
+      {"an admin's folder under C:\\ inheriting Modify for users",
+       L"O:BAD:(A;OICIID;FA;;;BA)(A;OICIID;FA;;;SY)(A;OICIID;0x1200a9;;;BU)"
+       L"(A;ID;0x1301bf;;;AU)(A;OICIIOID;SDGXGWGR;;;AU)",
+       false, false},
+      {"a folder users may delete", L"O:BAD:P(A;OICI;FA;;;BA)(A;;SD;;;AU)", false, false},
+      {"a folder whose children users may delete", L"O:BAD:P(A;OICI;FA;;;BA)(A;;0x40;;;AU)", false,
+       false},
+      {"a folder users may give a new descriptor", L"O:BAD:P(A;OICI;FA;;;BA)(A;;WD;;;BU)", false,
+       false},
+      {"a folder users may add files to", L"O:BAD:P(A;OICI;FA;;;BA)(A;;0x2;;;BU)", false, true},
+      {"a folder a user owns", L"O:S-1-5-21-1-2-3-1001D:P(A;OICI;FA;;;BA)", false, false},
+      {"Wine's folder of mode 0755",
+       L"O:BAD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;WD)", true, true},
+      {"Wine's folder of mode 0777",
+       L"O:BAD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301ff;;;WD)", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.sddl, SDDL_REVISION_1, &sd,
+                                                                     nullptr));
+    EXPECT_EQ(win32::AdminOnly(sd, true), c.holdingFile);
+    EXPECT_EQ(win32::AdminOnly(sd, false), c.aboveFile);
+    LocalFree(sd);
+  }
+  // No entry list at all lets everyone do all (Wine's SDDL reader has no word for it).
+  SECURITY_DESCRIPTOR open;
+  BYTE admins[SECURITY_MAX_SID_SIZE];
+  ASSERT_TRUE(InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION));
+  ASSERT_TRUE(SetSecurityDescriptorOwner(&open, Known(WinBuiltinAdministratorsSid, admins), FALSE));
+  ASSERT_TRUE(SetSecurityDescriptorDacl(&open, TRUE, nullptr, FALSE));
+  EXPECT_FALSE(win32::AdminOnly(&open, true));
+  EXPECT_FALSE(win32::AdminOnly(&open, false));
+  EXPECT_FALSE(win32::AdminOnly(nullptr, false));
+}
+
+// Wine keeps no descriptor, but it makes the file's Unix mode from the one the create call
+// gets and reads the descriptor back from that mode: a file made for administrators alone
+// reads back with no entry for everyone, one made with the folder's rights with one.
+TEST_F(Security, FilesForAdministratorsGetTheirDescriptorInTheCreateCall) {
+  auto everyone = [](const std::string& path) {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    LPWSTR text = nullptr;
+    if (GetNamedSecurityInfoW(win32::Wide(path).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, nullptr, nullptr, &sd) != ERROR_SUCCESS ||
+        !ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+      return std::string("<unreadable>");
+    const std::string sddl = win32::Utf8(text);
+    LocalFree(text);
+    LocalFree(sd);
+    return sddl.find(";;;WD)") != std::string::npos ? std::string("yes") : std::string("no");
+  };
+  Spit("source.exe", "program");
+  ASSERT_EQ(files::WriteWhole(dir_ + "record.txt", "record", files::Access::AdminOnly), err::kOk);
+  ASSERT_EQ(
+      files::CopyFile("source.exe", dir_ + "uninstall.exe", nullptr, files::Access::AdminOnly),
+      err::kOk);
+  ASSERT_EQ(files::WriteWhole(dir_ + "plain.txt", "plain"), err::kOk);
+  ASSERT_EQ(files::CopyFile("source.exe", dir_ + "plain.exe"), err::kOk);
+  EXPECT_EQ(everyone(dir_ + "record.txt"), "no");
+  EXPECT_EQ(everyone(dir_ + "uninstall.exe"), "no");
+  EXPECT_EQ(everyone(dir_ + "plain.txt"), "yes");
+  EXPECT_EQ(everyone(dir_ + "plain.exe"), "yes");
+  EXPECT_EQ(Slurp("record.txt"), "record");
+  EXPECT_EQ(Slurp("uninstall.exe"), "program");
+  // Written again, as an uninstall that left files rewrites the record: made anew, for
+  // administrators again.
+  ASSERT_EQ(files::WriteWhole(dir_ + "plain.txt", "rewritten", files::Access::AdminOnly), err::kOk);
+  EXPECT_EQ(everyone(dir_ + "plain.txt"), "no");
+  EXPECT_EQ(Slurp("plain.txt"), "rewritten");
 }
 
 // Removal bounded to a folder: inside it a file goes through its own handle; a folder link on
