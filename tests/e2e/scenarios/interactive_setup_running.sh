@@ -1,6 +1,6 @@
 # Install! while another setup of the product runs: a Retry/Cancel box instead of a wait.
 # Cancel returns to the form, which answers and keeps its fields; once the other setup has
-# ended, Retry installs.
+# ended, Retry installs over it.
 prepare() {
   hold_archive
   (cd "$MEDIA" && exec wine "$setup_exe" /VERYSILENT /NORESTART >/dev/null 2>&1) &
@@ -36,6 +36,7 @@ wait-file "$media\\\\first.ended"
 answer Retry
 STEPS
   confirm 'C:\Windows\System\\' 'C:\Vellmar2\\'
+  file_exists 'Yes to All' # the first setup placed the system files
   archive_notice
   setup_complete
 }
