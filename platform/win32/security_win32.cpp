@@ -6,6 +6,7 @@
 #include <sddl.h>
 
 #include "platform/files.h"
+#include "platform/folder_rights.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
@@ -13,10 +14,6 @@
 namespace win32 {
 
 namespace {
-
-// 0x1200a9: read and execute (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE).
-constexpr const wchar_t* kProtectedSddl =
-    L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 
 // The trusted owners beside this account: well-known accounts, and TrustedInstaller's
 // service SID.
@@ -45,8 +42,8 @@ bool TrustedOwner(PSID owner) {
 PSECURITY_DESCRIPTOR ProtectedDescriptor() {
   static PSECURITY_DESCRIPTOR descriptor = [] {
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(kProtectedSddl, SDDL_REVISION_1, &sd,
-                                                              nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            Wide(rights::kProtectedFolderSddl).c_str(), SDDL_REVISION_1, &sd, nullptr))
       return PSECURITY_DESCRIPTOR{};
     return sd;  // kept for the life of the process
   }();
