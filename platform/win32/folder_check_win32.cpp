@@ -68,10 +68,12 @@ bool ReadDescriptor(HANDLE h, rights::Descriptor& d) {
   return !d.owner.empty();
 }
 
+// Windows keeps the sharing of a handle only when it may read data (list a folder), write or
+// delete, so a held folder is opened for listing too.
 HANDLE OpenAsItself(const std::wstring& path, DWORD share) {
-  return CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES, share, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                     nullptr);
+  return CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY, share,
+                     nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
 bool IsLink(HANDLE h) {

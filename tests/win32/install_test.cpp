@@ -67,7 +67,8 @@ TEST_F(Install, RefusedDirectoriesGiveTheBadDirectoryMessageAndWriteNothing) {
       dir_ + "a|b",
       dir_ + std::string(300, 'x'),
       noDrive,
-      "\\\\nohost\\noshare\\dir",
+      dir_ + "x::$INDEX_ALLOCATION",  // Windows would make the folder x
+      dir_ + "x:stream\\",
   };
   for (const std::string& dest : cases) {
     SCOPED_TRACE(dest.substr(0, 60));
@@ -81,6 +82,18 @@ TEST_F(Install, RefusedDirectoriesGiveTheBadDirectoryMessageAndWriteNothing) {
   }
 }
 
+// A share is refused before anything is asked: who may change it is the server's to say.
+TEST_F(Install, AShareIsRefusedBeforeAnyQuestion) {
+  scripted::Reset();
+  const auto before = List(dir_);
+  EXPECT_FALSE(Run("\\\\nohost\\noshare\\dir"));
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_EQ(scripted::Messages()[0].prompt,
+            "Setup cannot install into \\\\nohost\\noshare\\dir\\ because it is on a network "
+            "share or drive.");
+  EXPECT_EQ(List(dir_), before);
+}
+
 TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
   struct Case {
     std::string typed, installDir, created;
@@ -89,6 +102,9 @@ TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
       {"Vellm\xc3\xa4r \xe6\x97\xa5\xe6\x9c\xac", "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac\\",
        "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac"},
       {"Product\\", "Product\\", "Product"},
+      // The folder Windows makes, not the text typed.
+      {"Trailing...", "Trailing\\", "Trailing"},
+      {"x\\..\\Up.\\", "Up\\", "Up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
