@@ -1,6 +1,7 @@
 #include "install/folder.h"
 
 #include "install/paths.h"
+#include "platform/winnames.h"
 
 namespace MODULE11 {
 
@@ -72,10 +73,11 @@ std::string RefusedForm(const std::string& dir, FinalFolder::Form form, bool sys
   return {};
 }
 
-std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& held) {
+std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& held, bool& there) {
   std::string folder;
   if (RemoveSlash(systemDir, folder) != err::kOk) return Refused(systemDir, "it is empty");
   files::FolderCheck check = held.Hold(folder);
+  there = check.verdict != Verdict::Missing;
   // Missing: nobody else may create it, so the nearest folder that exists is judged as it.
   while (check.verdict == Verdict::Missing) {
     const std::size_t slash = folder.find_last_of('\\');
@@ -85,6 +87,13 @@ std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& he
     if (folder.size() == 3) break;
   }
   return Judged(systemDir, check, true);
+}
+
+std::string RenamedByWindows(const std::string& dir, const files::HeldFolder& held) {
+  const std::string real = held.RealPath();
+  if (real.empty()) return {};
+  const std::string withSlash = real.back() == '\\' ? real : real + '\\';
+  return winnames::SameFolded(withSlash, dir) ? std::string() : withSlash;
 }
 
 err::Code CreateInstallDir(const std::string& installDir, files::HeldFolder& held,

@@ -19,8 +19,12 @@ std::string RefusedForm(const std::string& dir, FinalFolder::Form form, bool sys
 
 // Holds the system directory (final form) and says in one sentence why it may not be used;
 // empty when it may. A missing one counts as its nearest existing parent, in which nobody else
-// may then create it; copying into it fails later as before.
-std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& held);
+// may then create it (`there` false); copying into it fails later as before.
+std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& held, bool& there);
+
+// The folder `held` holds, with a trailing backslash, when Windows names it otherwise than
+// `dir` (a short name, a trim of Windows' own) beyond capitals; else empty.
+std::string RenamedByWindows(const std::string& dir, const files::HeldFolder& held);
 
 // Creates the installation directory (final form), one level, protected, and holds it;
 // kPathNotFound when the name or the path is bad. A directory there already is used only when

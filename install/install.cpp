@@ -1,6 +1,8 @@
 // Install!: the steps from the two typed directories to the final report.
 #include "install/install.h"
 
+#include <tuple>
+
 #include "install/actions.h"
 #include "install/folder.h"
 #include "install/full_path.h"
@@ -40,12 +42,22 @@ Outcome Install(InstallState& state, const std::string& systemDir, const std::st
   if (dest.form != FinalFolder::Form::Full) return {Ending::BadDirectory, {}, {}};
   // Both stay held, so neither can be moved or deleted, until the install ends.
   files::HeldFolder heldSystemDir, heldInstallDir;
-  if (std::string why = RefusedSystemDir(state.SystemDir, heldSystemDir); !why.empty())
+  bool systemDirThere = false;
+  if (std::string why = RefusedSystemDir(state.SystemDir, heldSystemDir, systemDirThere);
+      !why.empty())
     return {Ending::FolderRefused, {}, why};
   std::string refused;
   const err::Code created = CreateInstallDir(state.InstallDir, heldInstallDir, refused);
   if (created == err::kPathNotFound) return {Ending::BadDirectory, {}, {}};
   if (!refused.empty()) return {Ending::FolderRefused, {}, refused};
+  // The record and every step name the folders as Windows names them.
+  for (auto [dir, held, there] : {std::tuple{&state.SystemDir, &heldSystemDir, systemDirThere},
+                                  std::tuple{&state.InstallDir, &heldInstallDir, true}}) {
+    if (std::string real = RenamedByWindows(*dir, *held); there && !real.empty()) {
+      log::Line("\"" + *dir + "\" is \"" + real + "\"");
+      *dir = real;
+    }
+  }
 
   Outcome outcome{Ending::Installed, {}, {}};
   Report& report = outcome.report;

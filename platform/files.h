@@ -164,6 +164,9 @@ class HeldFolder {
   // until Release.
   FolderCheck Hold(const std::string& path);
   void Release();
+  // Where the held folder is, as Windows names it (long names, no trailing backslash); empty
+  // when nothing is held or Windows cannot tell.
+  std::string RealPath() const;
 
  private:
   struct Impl;

@@ -48,6 +48,7 @@ std::string ParentOf(std::string path) {
 
 struct HeldFolder::Impl {
   int fd = -1;
+  std::string path;
 };
 
 HeldFolder::HeldFolder() : impl_(std::make_unique<Impl>()) {}
@@ -58,6 +59,12 @@ HeldFolder::~HeldFolder() {
 void HeldFolder::Release() {
   if (impl_->fd >= 0) close(impl_->fd);
   impl_->fd = -1;
+  impl_->path.clear();
+}
+
+// The POSIX layer matches names as given; the path held is the path.
+std::string HeldFolder::RealPath() const {
+  return impl_->fd >= 0 ? impl_->path : std::string();
 }
 
 FolderCheck HeldFolder::Hold(const std::string& path) {
@@ -71,6 +78,7 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
   if (!S_ISDIR(st.st_mode)) return {Verdict::NotFolder, {}};
   impl_->fd = open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (impl_->fd < 0 || fstat(impl_->fd, &st) != 0) return {Verdict::Unreadable, {}};
+  impl_->path = path;
 
   std::vector<rights::Descriptor> parents;
   std::vector<std::string> names;

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/folder_rights.h"
+#include "platform/win32/file_handles.h"
 #include "platform/win32/win32_text.h"
 
 namespace files {
@@ -105,6 +106,17 @@ HeldFolder::~HeldFolder() {
 void HeldFolder::Release() {
   if (impl_->handle != INVALID_HANDLE_VALUE) CloseHandle(impl_->handle);
   impl_->handle = INVALID_HANDLE_VALUE;
+}
+
+std::string HeldFolder::RealPath() const {
+  if (impl_->handle == INVALID_HANDLE_VALUE) return {};
+  const std::wstring real = win32::FinalPath(impl_->handle);
+  constexpr std::wstring_view local = L"\\\\?\\";
+  if (!real.starts_with(local) || real.size() < local.size() + 3 || real[local.size() + 1] != L':')
+    return {};  // a share, or not known
+  std::wstring path = real.substr(local.size());
+  if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return win32::Utf8(path);
 }
 
 FolderCheck HeldFolder::Hold(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_text.h"
+#include "platform/winnames.h"
 #include "tests/flow.h"
 #include "tests/win32/scratch.h"
 
@@ -120,6 +121,23 @@ TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
     EXPECT_EQ(RecordedCommandLine(), "zip " + dir_ + c.installDir + " -directories -overwrite");
     EXPECT_EQ(scripted::Messages().back().prompt, "Setup Complete!!!");
   }
+}
+
+// A folder typed by its short name is installed into, and named from then on, by its long
+// name, which the uninstaller run from it will see.
+TEST_F(Install, AFolderTypedByItsShortNameIsNamedByItsLongName) {
+  ASSERT_TRUE(CreateDirectoryW(win32::Wide(dir_ + "LongerFolderName").c_str(), nullptr));
+  wchar_t shortName[MAX_PATH];
+  const DWORD n =
+      GetShortPathNameW(win32::Wide(dir_ + "LongerFolderName").c_str(), shortName, MAX_PATH);
+  ASSERT_TRUE(n > 0 && n < MAX_PATH);
+  const std::string typed = win32::Utf8(shortName);
+  ASSERT_FALSE(typed.ends_with("LongerFolderName")) << "no short name: " << typed;
+  scripted::Reset();
+  ASSERT_TRUE(Run(typed));
+  EXPECT_EQ(winnames::Folded(session_.state.InstallDir),
+            winnames::Folded(dir_ + "LongerFolderName\\"));
+  EXPECT_EQ(RecordedCommandLine(), "zip " + session_.state.InstallDir + " -directories -overwrite");
 }
 
 }  // namespace
