@@ -1,81 +1,114 @@
 #include "install/folder.h"
 
-#include <vector>
-
 #include "install/paths.h"
-#include "platform/files.h"
+#include "platform/winnames.h"
 
 namespace MODULE11 {
 
 namespace {
 
+using Verdict = files::FolderCheck::Verdict;
+
 std::string Refused(const std::string& dir, const std::string& because) {
   return "Setup cannot install into " + dir + " because " + because + ".";
 }
 
-// The components between separators; Windows takes '/' as one too.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : path) {
-    if (c == '\\' || c == '/') {
-      parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
-    }
+// The sentence for a held folder's verdict; empty when it may be used.
+std::string Judged(const std::string& dir, const files::FolderCheck& check, bool systemFolder) {
+  const std::string parent = check.parent + "\\";
+  switch (check.verdict) {
+    case Verdict::Usable:
+    case Verdict::Missing:
+      return {};
+    case Verdict::NotFolder:
+      return Refused(dir, "it is a file, not a folder");
+    case Verdict::Link:
+      return Refused(dir, "it is a link to another place");
+    case Verdict::OwnerUntrusted:
+      return Refused(dir, "another user owns it and could change what setup places there");
+    case Verdict::OthersMayChange:
+      return Refused(dir, systemFolder ? "other users may change what setup places there; remove "
+                                         "the users' rights to it"
+                                       : "other users may change what setup places there; let "
+                                         "setup create the folder, or remove the users' rights "
+                                         "to it");
+    case Verdict::ParentChangeable:
+      return Refused(dir, "other users may move or change " + parent +
+                              ", which holds it; remove the users' rights to " + parent);
+    case Verdict::ParentLink:
+      return Refused(dir, parent + ", which holds it, is a link to another place");
+    case Verdict::NoDescriptors:
+      return Refused(dir,
+                     "its drive cannot keep other users from changing it, as FAT and exFAT "
+                     "drives cannot");
+    case Verdict::Network:
+      return Refused(dir, "it is on a network share or drive");
+    case Verdict::Unreadable:
+      return Refused(dir, "setup cannot read who may change " +
+                              (check.parent.empty() ? std::string("it") : parent));
   }
-  parts.push_back(part);
-  return parts;
-}
-
-bool IsDrive(const std::string& part) {
-  return part.size() == 2 && part[1] == ':' &&
-         ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+  return {};
 }
 
 }  // namespace
 
-std::string RefusedForm(const std::string& installDir) {
-  std::vector<std::string> parts = Components(installDir);
-  parts.pop_back();   // after the trailing backslash
-  std::size_t below;  // the first part below the root
-  if (parts.size() >= 3 && parts[0].empty() && parts[1].empty()) {
-    if (parts[2] == "?" || parts[2] == ".")
-      return Refused(installDir, "paths that start with \\\\?\\ or \\\\.\\ are not accepted");
-    if (parts[2].empty() || parts.size() < 4 || parts[3].empty())
-      return Refused(installDir, "it is not a full path such as C:\\Vellmar2\\");
-    below = 4;  // \\server\share\...
-  } else if (!parts.empty() && IsDrive(parts[0])) {
-    below = 1;
-  } else {
-    return Refused(installDir, "it is not a full path such as C:\\Vellmar2\\");
+std::string RefusedForm(const std::string& dir, FinalFolder::Form form, bool systemFolder) {
+  using Form = FinalFolder::Form;
+  switch (form) {
+    case Form::Full:
+      return {};
+    case Form::NotFull:
+      return Refused(dir, "it is not a full path such as C:\\Vellmar2\\");
+    case Form::Root:
+      return Refused(dir, "it is the root of a drive or share");
+    case Form::DevicePrefix:
+      return Refused(dir, "paths that start with \\\\?\\ or \\\\.\\ are not accepted");
+    case Form::Network:
+      return Refused(dir, "it is on a network share or drive");
+    case Form::DotsOnly:
+      return Refused(dir, "a folder name in it is made of dots only");
+    case Form::BadName:
+      return systemFolder ? Refused(dir, "Windows does not accept a folder name in it") : "";
   }
-  // Windows resolves "." and ".." by text, never above the root, and skips empty parts.
-  std::size_t depth = 0;
-  for (std::size_t i = below; i < parts.size(); ++i) {
-    if (parts[i] == "..")
-      depth -= depth > 0 ? 1 : 0;
-    else if (!parts[i].empty() && parts[i] != ".")
-      ++depth;
-  }
-  if (depth == 0) return Refused(installDir, "it is the root of a drive or share");
   return {};
 }
 
-err::Code CreateInstallDir(const std::string& installDir, std::string& why) {
+std::string RefusedSystemDir(const std::string& systemDir, files::HeldFolder& held, bool& there) {
+  std::string folder;
+  if (RemoveSlash(systemDir, folder) != err::kOk) return Refused(systemDir, "it is empty");
+  files::FolderCheck check = held.Hold(folder);
+  there = check.verdict != Verdict::Missing;
+  // Missing: nobody else may create it, so the nearest folder that exists is judged as it.
+  while (check.verdict == Verdict::Missing) {
+    const std::size_t slash = folder.find_last_of('\\');
+    if (slash == std::string::npos || slash < 2) return {};
+    folder.resize(slash == 2 ? 3 : slash);
+    check = held.Hold(folder);
+    if (folder.size() == 3) break;
+  }
+  return Judged(systemDir, check, true);
+}
+
+std::string RenamedByWindows(const std::string& dir, const files::HeldFolder& held) {
+  const std::string real = held.RealPath();
+  if (real.empty()) return {};
+  const std::string withSlash = real.back() == '\\' ? real : real + '\\';
+  return winnames::SameFolded(withSlash, dir) ? std::string() : withSlash;
+}
+
+err::Code CreateInstallDir(const std::string& installDir, files::HeldFolder& held,
+                           std::string& why) {
   std::string folder;
   if (const err::Code code = RemoveSlash(installDir, folder)) return code;
   const err::Code created = files::CreateProtectedDir(folder);
-  if (created != err::kPathFileAccess) return created;
-  // There already (or refused): a folder setup did not make may only be used when nobody
-  // else can have pointed it elsewhere or can change it under the elevated setup.
-  const files::Trust there = files::ExamineTrust(folder);
-  if (!there.exists) return created;
-  if (there.link)
-    why = Refused(installDir, "it is a link to another place");
-  else if (there.folder && !there.trustedOwner)
-    why = Refused(installDir, "another user owns it and could change what setup places there");
+  if (created != err::kOk && created != err::kPathFileAccess) return created;
+  const files::FolderCheck check = held.Hold(folder);
+  if (check.verdict == Verdict::Missing) return err::kPathNotFound;  // could not be made
+  why = Judged(installDir, check, false);
+  if (!why.empty() && created == err::kOk) {
+    held.Release();
+    (void)files::RemoveFolder(folder);  // made here a moment ago and still empty
+  }
   return created;
 }
 

@@ -141,6 +141,47 @@ struct Trust {
 // Looks at the path itself, never at what a link leads to.
 Trust ExamineTrust(const std::string& path);
 
+// Whether an elevated setup may use a folder, as its descriptor and its parents' say.
+struct FolderCheck {
+  enum class Verdict {
+    Usable,
+    Missing,           // nothing there
+    NotFolder,         // a file
+    Link,              // a reparse point: junction, symbolic link or mount point
+    OwnerUntrusted,    // another account owns it
+    OthersMayChange,   // another account may add, write or delete in it, or change it
+    ParentChangeable,  // another account may move, delete or change `parent`
+    ParentLink,        // `parent` is a reparse point
+    NoDescriptors,     // its volume keeps no descriptors (FAT, exFAT)
+    Network,           // on a share or a network drive
+    Unreadable,        // its descriptor or a parent's could not be read
+  };
+  Verdict verdict = Verdict::Missing;
+  std::string parent;  // ParentChangeable, ParentLink: that folder, without a backslash
+};
+
+// A folder opened as itself (never what a link leads to) and judged; while it is held nobody
+// can delete or rename it, so what was judged is what setup writes into.
+class HeldFolder {
+ public:
+  HeldFolder();
+  ~HeldFolder();
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+
+  // Opens and judges `path` (no trailing backslash); it stays held, whatever the verdict,
+  // until Release.
+  FolderCheck Hold(const std::string& path);
+  void Release();
+  // Where the held folder is, as Windows names it (long names, no trailing backslash); empty
+  // when nothing is held or Windows cannot tell.
+  std::string RealPath() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace files
 
 namespace files {

@@ -27,7 +27,8 @@ TEST_F(HostileInput, DirectoriesWindowsWouldRefuseAreRefused) {
   const std::string tooLong = "C:\\" + std::string(300, 'a');
   for (const std::string& dest :
        {tooLong, std::string("C:\\CON"), std::string("C:\\nul.txt\\"), std::string("C:\\COM1"),
-        std::string("C:\\LPT1\\"), std::string("\\\\server\\share\\dir"), std::string("Q:\\Dir"),
+        std::string("C:\\LPT1\\"), std::string("C:\\x::$INDEX_ALLOCATION"),
+        std::string("C:\\x:stream\\"), std::string("C:\\aux.log\\y"), std::string("Q:\\Dir"),
         std::string("C:\\a\"b"), std::string("C:\\a<b>"), std::string("C:\\a*b?"),
         std::string("C:\\tab\there")}) {
     SCOPED_TRACE(dest.substr(0, 40));
@@ -50,8 +51,10 @@ TEST_F(HostileInput, AcceptedNamesLandExactlyWhereConfirmed) {
   const Case cases[] = {
       {"C:\\Vellm\xc3\xa4r \xe6\x97\xa5\xe6\x9c\xac",
        "C:\\Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac\\", "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac"},
-      {"C:\\Trailing...", "C:\\Trailing...\\", "Trailing"},
-      {"C:\\Windows\\..\\Up", "C:\\Windows\\..\\Up\\", "Up"},
+      // The state, the confirmation and the archive name the folder Windows makes.
+      {"C:\\Trailing...", "C:\\Trailing\\", "Trailing"},
+      {"C:\\Windows\\..\\Up", "C:\\Up\\", "Up"},
+      {"C://Two/./Three/..", "C:\\Two\\", "Two"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dest);
@@ -86,6 +89,9 @@ TEST_F(HostileInput, FoldersNoAdministratorWouldInstallIntoAreRefused) {
       {"c:/", root},
       {"C:\\Windows\\..\\", root},
       {"\\\\server\\share", root},
+      {"\\\\server\\share\\dir", "it is on a network share or drive."},
+      {"C:\\...\\", "a folder name in it is made of dots only."},
+      {"C:\\Vellmar2\\..\\..\\...", "a folder name in it is made of dots only."},
       {"\\\\?\\C:\\Vellmar2", "paths that start with \\\\?\\ or \\\\.\\ are not accepted."},
       {"\\\\.\\C:\\Vellmar2", "paths that start with \\\\?\\ or \\\\.\\ are not accepted."},
   };
@@ -108,8 +114,8 @@ TEST_F(HostileInput, FoldersNoAdministratorWouldInstallIntoAreRefused) {
   }
 }
 
-// An installation folder that was there before is used only when it leads nowhere else and
-// no other user owns it: nothing is written through it or into it.
+// An installation folder that was there before is used only when it leads nowhere else and no
+// other user owns it or may change it: nothing is written through it or into it.
 TEST_F(HostileInput, AnExistingFolderThatIsALinkOrAnotherUsersIsRefused) {
   fs::create_directories(OnC("C:\\Windows\\Fonts"));
   struct Case {
@@ -123,6 +129,12 @@ TEST_F(HostileInput, AnExistingFolderThatIsALinkOrAnotherUsersIsRefused) {
        [&] {
          fs::create_directory(OnC("C:\\Vellmar2"));
          ASSERT_EQ(chown(OnC("C:\\Vellmar2").c_str(), 65534, 65534), 0);
+       }},
+      {"other users may change what setup places there; let setup create the folder, or "
+       "remove the users' rights to it.",
+       [&] {
+         fs::create_directory(OnC("C:\\Vellmar2"));
+         fs::permissions(OnC("C:\\Vellmar2"), fs::perms::all);
        }},
   };
   for (const Case& c : cases) {
@@ -145,6 +157,43 @@ TEST_F(HostileInput, AnExistingFolderThatIsALinkOrAnotherUsersIsRefused) {
     EXPECT_FALSE(fs::exists(media_ / "zip.args"));
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(root_), {}), before);
     fs::remove(OnC("C:\\Vellmar2"));
+  }
+}
+
+// Neither directory is used when another user may move or change a folder that holds it, or
+// may change the system folder itself; a folder setup made for it is gone again.
+TEST_F(HostileInput, FoldersOthersMayChangeOrMoveAreRefused) {
+  struct Case {
+    std::string dest, changeable, message;
+  };
+  const Case cases[] = {
+      {"C:\\Apps\\Vellmar2", "C:\\Apps",
+       "Setup cannot install into C:\\Apps\\Vellmar2\\ because other users may move or change "
+       "C:\\Apps\\, which holds it; remove the users' rights to C:\\Apps\\."},
+      {"C:\\Vellmar2", "C:\\Windows",
+       "Setup cannot install into C:\\Windows\\System\\ because other users may move or change "
+       "C:\\Windows\\, which holds it; remove the users' rights to C:\\Windows\\."},
+      {"C:\\Vellmar2", "C:\\Windows\\System",
+       "Setup cannot install into C:\\Windows\\System\\ because other users may change what "
+       "setup places there; remove the users' rights to it."},
+  };
+  fs::create_directories(OnC("C:\\Apps"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.changeable);
+    scripted::Reset();
+    WriteSampleMedia();
+    fs::remove(media_ / "zip.args");
+    fs::permissions(OnC(c.changeable), fs::perms::others_write, fs::perm_options::add);
+    const auto before = std::distance(fs::recursive_directory_iterator(root_), {});
+    auto form = OpenDirectoriesForm(session_);
+    form->SetText("dest", c.dest);
+    EXPECT_FALSE(InstallConfirmed(*form));
+    ASSERT_EQ(scripted::Messages().size(), 2u);
+    EXPECT_EQ(scripted::Messages()[1].prompt, c.message);
+    EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
+    EXPECT_FALSE(fs::exists(media_ / "zip.args"));
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(root_), {}), before);
+    fs::permissions(OnC(c.changeable), fs::perms::others_write, fs::perm_options::remove);
   }
 }
 

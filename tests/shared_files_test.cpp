@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/scripted/scripted.h"
+#include "platform/winnames.h"
 #include "tests/uninstall_fixture.h"
 #include "uninstall/record.h"
 
@@ -129,6 +130,19 @@ TEST_F(SharedFiles, ASecondInstallBuildsOnlyOnASealedRecord) {
   ASSERT_EQ(Install("/VERYSILENT /OVERWRITE"), 0);
   EXPECT_TRUE(Record().productFiles.empty());   // a new record: the forged part is dropped
   EXPECT_EQ(registry::SharedCount(kDll1), 2u);  // counted again: the old record no longer counts
+}
+
+// The same system folder typed with other capitals is one folder: one line in the record and
+// one count for each file in it.
+TEST_F(SharedFiles, ASystemFolderTypedWithOtherCapitalsCountsItsFilesOnce) {
+  ASSERT_EQ(Install(), 0);
+  ASSERT_EQ(Install("/VERYSILENT /SYSDIR=c:\\windows\\system"), 0);
+  EXPECT_EQ(registry::SharedCount(kDll1), 1u);
+  const uninstall::InstallRecord r = Record();
+  EXPECT_EQ(r.systemDirs.size(), 1u);
+  EXPECT_EQ(std::count_if(r.systemFiles.begin(), r.systemFiles.end(),
+                          [](const auto& f) { return winnames::SameFolded(f.path, kDll1); }),
+            1);
 }
 
 }  // namespace

@@ -189,5 +189,18 @@ TEST_F(Uninstall, InteractiveAsksFirstAndNoKeepsEverything) {
   EXPECT_FALSE(fs::exists(Sys("dll1.dll")));
 }
 
+// Whatever form the folder was typed in, the record names the folder Windows made, so the
+// uninstaller run from there trusts it and removes the product.
+TEST_F(Uninstall, TheRecordHoldsTheFolderReallyMadeWhateverFormWasTyped) {
+  for (const char* dir :
+       {"C:\\Vellmar2...", "C:\\x\\..\\Vellmar2\\", "C:/Vellmar2/./", "C:\\\\Vellmar2.\\"}) {
+    SCOPED_TRACE(dir);
+    ASSERT_EQ(Install(std::string("/VERYSILENT /DIR=") + dir), 0);
+    EXPECT_EQ(Record().installDir, "C:\\Vellmar2\\");
+    EXPECT_EQ(Remove(), 0);
+    EXPECT_FALSE(fs::exists(OnC("C:\\Vellmar2")));
+  }
+}
+
 }  // namespace
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/digits.h"
+#include "platform/winnames.h"
 
 namespace uninstall {
 
@@ -217,7 +218,7 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
   // Each older entry is looked up by path: a record may list millions of product files.
   auto addMissing = [](auto& into, const auto& from, auto pathOf) {
     into.reserve(into.size() + from.size());  // the views below stay valid
-    std::unordered_set<std::string_view> have;
+    std::unordered_set<decltype(pathOf(into.front()))> have;
     have.reserve(into.size() + from.size());
     for (const auto& item : into) have.insert(pathOf(item));
     for (const auto& item : from)
@@ -225,16 +226,19 @@ InstallRecord MergeRecords(const InstallRecord& older, const InstallRecord& newe
   };
   auto plain = [](const std::string& s) -> std::string_view { return s; };
   auto pathOf = [](const auto& item) -> std::string_view { return item.path; };
-  addMissing(m.systemDirs, older.systemDirs, plain);
+  // System folders and files are typed by people, so "c:\windows\system" is the same place.
+  auto folded = [](const std::string& s) { return winnames::Folded(s); };
+  auto foldedPath = [](const auto& item) { return winnames::Folded(item.path); };
+  addMissing(m.systemDirs, older.systemDirs, folded);
   // A system file the first install created is still setup's own after the second replaced it.
   for (auto& f : m.systemFiles) {
     auto it = std::find_if(older.systemFiles.begin(), older.systemFiles.end(),
-                           [&](const auto& o) { return o.path == f.path; });
+                           [&](const auto& o) { return winnames::SameFolded(o.path, f.path); });
     if (it == older.systemFiles.end()) continue;
     f.existedBefore = it->existedBefore;
     f.shared = it->shared;
   }
-  addMissing(m.systemFiles, older.systemFiles, pathOf);
+  addMissing(m.systemFiles, older.systemFiles, foldedPath);
   addMissing(m.shortcuts, older.shortcuts, pathOf);
   addMissing(m.productFiles, older.productFiles, pathOf);
   addMissing(m.productFolders, older.productFolders, plain);

@@ -68,7 +68,7 @@ std::uint64_t ListSystemFiles(const MODULE11::InstallState& state, const MODULE1
 void CountShared(InstallRecord& record, const InstallRecord* counted) {
   for (auto& f : record.systemFiles) {
     if (counted && std::any_of(counted->systemFiles.begin(), counted->systemFiles.end(),
-                               [&](const auto& o) { return o.path == f.path; }))
+                               [&](const auto& o) { return winnames::SameFolded(o.path, f.path); }))
       continue;
     const auto count = registry::SharedCount(f.path);
     f.shared = f.existedBefore && count && *count > 0;

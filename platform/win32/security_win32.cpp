@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/win32/admin_only.h"
+#include "platform/folder_rights.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
@@ -15,9 +16,6 @@ namespace win32 {
 
 namespace {
 
-// 0x1200a9: read and execute (FILE_GENERIC_READ | FILE_GENERIC_EXECUTE).
-constexpr const wchar_t* kProtectedSddl =
-    L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)";
 constexpr const wchar_t* kPrivateSddl = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
 PSECURITY_DESCRIPTOR Built(const wchar_t* sddl) {
@@ -30,7 +28,7 @@ PSECURITY_DESCRIPTOR Built(const wchar_t* sddl) {
 }  // namespace
 
 PSECURITY_DESCRIPTOR ProtectedDescriptor() {
-  static PSECURITY_DESCRIPTOR descriptor = Built(kProtectedSddl);
+  static PSECURITY_DESCRIPTOR descriptor = Built(Wide(rights::kProtectedFolderSddl).c_str());
   return descriptor;
 }
 

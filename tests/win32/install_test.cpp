@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_text.h"
+#include "platform/winnames.h"
 #include "tests/flow.h"
 #include "tests/win32/scratch.h"
 
@@ -67,7 +68,8 @@ TEST_F(Install, RefusedDirectoriesGiveTheBadDirectoryMessageAndWriteNothing) {
       dir_ + "a|b",
       dir_ + std::string(300, 'x'),
       noDrive,
-      "\\\\nohost\\noshare\\dir",
+      dir_ + "x::$INDEX_ALLOCATION",  // Windows would make the folder x
+      dir_ + "x:stream\\",
   };
   for (const std::string& dest : cases) {
     SCOPED_TRACE(dest.substr(0, 60));
@@ -81,6 +83,18 @@ TEST_F(Install, RefusedDirectoriesGiveTheBadDirectoryMessageAndWriteNothing) {
   }
 }
 
+// A share is refused before anything is asked: who may change it is the server's to say.
+TEST_F(Install, AShareIsRefusedBeforeAnyQuestion) {
+  scripted::Reset();
+  const auto before = List(dir_);
+  EXPECT_FALSE(Run("\\\\nohost\\noshare\\dir"));
+  ASSERT_EQ(scripted::Messages().size(), 1u);
+  EXPECT_EQ(scripted::Messages()[0].prompt,
+            "Setup cannot install into \\\\nohost\\noshare\\dir\\ because it is on a network "
+            "share or drive.");
+  EXPECT_EQ(List(dir_), before);
+}
+
 TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
   struct Case {
     std::string typed, installDir, created;
@@ -89,6 +103,9 @@ TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
       {"Vellm\xc3\xa4r \xe6\x97\xa5\xe6\x9c\xac", "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac\\",
        "Vellm\xc3\xa4r\xe6\x97\xa5\xe6\x9c\xac"},
       {"Product\\", "Product\\", "Product"},
+      // The folder Windows makes, not the text typed.
+      {"Trailing...", "Trailing\\", "Trailing"},
+      {"x\\..\\Up.\\", "Up\\", "Up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -104,6 +121,23 @@ TEST_F(Install, AcceptedDirectoriesAreCreatedExactlyAndHandedToTheArchive) {
     EXPECT_EQ(RecordedCommandLine(), "zip " + dir_ + c.installDir + " -directories -overwrite");
     EXPECT_EQ(scripted::Messages().back().prompt, "Setup Complete!!!");
   }
+}
+
+// A folder typed by its short name is installed into, and named from then on, by its long
+// name, which the uninstaller run from it will see.
+TEST_F(Install, AFolderTypedByItsShortNameIsNamedByItsLongName) {
+  ASSERT_TRUE(CreateDirectoryW(win32::Wide(dir_ + "LongerFolderName").c_str(), nullptr));
+  wchar_t shortName[MAX_PATH];
+  const DWORD n =
+      GetShortPathNameW(win32::Wide(dir_ + "LongerFolderName").c_str(), shortName, MAX_PATH);
+  ASSERT_TRUE(n > 0 && n < MAX_PATH);
+  const std::string typed = win32::Utf8(shortName);
+  ASSERT_FALSE(typed.ends_with("LongerFolderName")) << "no short name: " << typed;
+  scripted::Reset();
+  ASSERT_TRUE(Run(typed));
+  EXPECT_EQ(winnames::Folded(session_.state.InstallDir),
+            winnames::Folded(dir_ + "LongerFolderName\\"));
+  EXPECT_EQ(RecordedCommandLine(), "zip " + session_.state.InstallDir + " -directories -overwrite");
 }
 
 }  // namespace

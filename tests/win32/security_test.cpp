@@ -175,6 +175,41 @@ TEST_F(Security, FilesForAdministratorsGetTheirDescriptorInTheCreateCall) {
   EXPECT_EQ(Slurp("plain.txt"), "rewritten");
 }
 
+// A folder setup made, and the system folder as the prefix has it, may be used; while held,
+// the folder cannot be renamed, and once released it can.
+TEST_F(Security, AHeldFolderIsJudgedAndCannotBeMovedUntilReleased) {
+  using Verdict = files::FolderCheck::Verdict;
+  ASSERT_EQ(files::CreateProtectedDir(dir_ + "Product"), err::kOk);
+  files::HeldFolder held;
+  EXPECT_EQ(held.Hold(dir_ + "Product").verdict, Verdict::Usable);
+  const std::wstring from = win32::Wide(dir_ + "Product");
+  // Renaming or deleting it needs a handle with delete access, which the held one does not
+  // share.
+  const auto openForDelete = [&] {
+    HANDLE h =
+        CreateFileW(from.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD error = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return error;
+  };
+  const std::wstring to = win32::Wide(dir_ + "Moved");
+  EXPECT_EQ(openForDelete(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(MoveFileW(from.c_str(), to.c_str()));
+  EXPECT_FALSE(RemoveDirectoryW(from.c_str()));
+  held.Release();
+  EXPECT_EQ(openForDelete(), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_TRUE(MoveFileW(from.c_str(), to.c_str()));
+
+  EXPECT_EQ(held.Hold(dir_ + "Nothing").verdict, Verdict::Missing);
+  Spit("file.txt", "x");
+  EXPECT_EQ(held.Hold(dir_ + "file.txt").verdict, Verdict::NotFolder);
+  EXPECT_EQ(held.Hold("\\\\server\\share\\dir").verdict, Verdict::Network);
+  wchar_t windows[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+  EXPECT_EQ(held.Hold(win32::Utf8(windows) + "\\System").verdict, Verdict::Usable);
+}
+
 // Removal bounded to a folder: inside it a file goes through its own handle; a folder link on
 // the way out of it is never followed, and a file nobody may delete is refused, not
 // scheduled for the restart.

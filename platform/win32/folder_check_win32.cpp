@@ -1,0 +1,177 @@
+// A folder an elevated setup writes into: opened as itself and held against deletion and
+// renaming, its volume, descriptor and parents read and handed to the portable judge.
+#include <aclapi.h>
+#include <sddl.h>
+#include <windows.h>
+
+#include "platform/files.h"
+#include "platform/folder_rights.h"
+#include "platform/win32/file_handles.h"
+#include "platform/win32/win32_text.h"
+
+namespace files {
+
+namespace {
+
+using Verdict = FolderCheck::Verdict;
+
+std::string SidText(PSID sid) {
+  LPWSTR text = nullptr;
+  if (!sid || !ConvertSidToStringSidW(sid, &text)) return {};
+  std::string s = win32::Utf8(text);
+  LocalFree(text);
+  return s;
+}
+
+std::string SelfSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+  alignas(TOKEN_USER) unsigned char buffer[256];
+  DWORD size = 0;
+  const bool got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  return got ? SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid) : std::string();
+}
+
+// The owner and the entries of the DACL; an entry of a kind not read here counts as an
+// allow entry of an unknown account, so it can only refuse.
+bool ReadDescriptor(HANDLE h, rights::Descriptor& d) {
+  PSID owner = nullptr;
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                      &owner, nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
+    return false;
+  d.owner = SidText(owner);
+  d.nullDacl = dacl == nullptr;
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    void* raw = nullptr;
+    if (!GetAce(dacl, i, &raw)) continue;
+    const auto* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);  // the mask follows the header
+    rights::Entry e;
+    e.flags = ace->Header.AceFlags;
+    e.mask = ace->Mask;
+    switch (ace->Header.AceType) {
+      case ACCESS_ALLOWED_ACE_TYPE:
+      case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+        e.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
+        break;
+      case ACCESS_DENIED_ACE_TYPE:
+      case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+        e.allow = false;
+        break;
+      default:
+        e.sid = "unknown";
+    }
+    d.dacl.push_back(std::move(e));
+  }
+  LocalFree(sd);
+  return !d.owner.empty();
+}
+
+// Windows keeps the sharing of a handle only when it may read data (list a folder), write or
+// delete, so a held folder is opened for listing too.
+HANDLE OpenAsItself(const std::wstring& path, DWORD share) {
+  return CreateFileW(path.c_str(), READ_CONTROL | FILE_READ_ATTRIBUTES | FILE_LIST_DIRECTORY, share,
+                     nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool IsLink(HANDLE h) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  return !GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) ||
+         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// "C:\a\b" -> "C:\a" -> "C:\"; empty at the root.
+std::wstring ParentOf(const std::wstring& path) {
+  std::wstring p = path;
+  if (!p.empty() && p.back() == L'\\') p.pop_back();
+  const std::size_t slash = p.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return {};
+  return p.substr(0, slash + 1 == 3 ? 3 : slash);  // keep the root's backslash
+}
+
+}  // namespace
+
+struct HeldFolder::Impl {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+};
+
+HeldFolder::HeldFolder() : impl_(std::make_unique<Impl>()) {}
+HeldFolder::~HeldFolder() {
+  Release();
+}
+
+void HeldFolder::Release() {
+  if (impl_->handle != INVALID_HANDLE_VALUE) CloseHandle(impl_->handle);
+  impl_->handle = INVALID_HANDLE_VALUE;
+}
+
+std::string HeldFolder::RealPath() const {
+  if (impl_->handle == INVALID_HANDLE_VALUE) return {};
+  const std::wstring real = win32::FinalPath(impl_->handle);
+  constexpr std::wstring_view local = L"\\\\?\\";
+  if (!real.starts_with(local) || real.size() < local.size() + 3 || real[local.size() + 1] != L':')
+    return {};  // a share, or not known
+  std::wstring path = real.substr(local.size());
+  if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return win32::Utf8(path);
+}
+
+FolderCheck HeldFolder::Hold(const std::string& path) {
+  Release();
+  const std::wstring wide = win32::Wide(path);
+  if (wide.size() < 3 || wide[1] != L':' || wide[2] != L'\\') return {Verdict::Network, {}};
+  if (GetDriveTypeW(wide.substr(0, 3).c_str()) == DRIVE_REMOTE) return {Verdict::Network, {}};
+
+  // No delete sharing: nobody renames or deletes it while it is held.
+  impl_->handle = OpenAsItself(wide, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  if (impl_->handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    return {missing ? Verdict::Missing : Verdict::Unreadable, {}};
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(impl_->handle, &info)) return {Verdict::Unreadable, {}};
+  if (IsLink(impl_->handle)) return {Verdict::Link, {}};
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return {Verdict::NotFolder, {}};
+  DWORD volumeFlags = 0;
+  if (!GetVolumeInformationByHandleW(impl_->handle, nullptr, 0, nullptr, nullptr, &volumeFlags,
+                                     nullptr, 0))
+    return {Verdict::Unreadable, {}};
+  if (!(volumeFlags & FILE_PERSISTENT_ACLS)) return {Verdict::NoDescriptors, {}};
+
+  rights::Descriptor folder;
+  if (!ReadDescriptor(impl_->handle, folder)) return {Verdict::Unreadable, {}};
+  std::vector<rights::Descriptor> parents;
+  std::vector<std::wstring> names;
+  for (std::wstring p = ParentOf(wide); !p.empty(); p = ParentOf(p)) {
+    const std::string name = win32::Utf8(p.size() > 3 ? p : p.substr(0, 2));
+    HANDLE h = OpenAsItself(p, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (h == INVALID_HANDLE_VALUE) return {Verdict::Unreadable, name};
+    const bool link = p.size() > 3 && IsLink(h);
+    rights::Descriptor d;
+    const bool read = ReadDescriptor(h, d);
+    CloseHandle(h);
+    if (link) return {Verdict::ParentLink, name};
+    if (!read) return {Verdict::Unreadable, name};
+    parents.push_back(std::move(d));
+    names.push_back(p);
+  }
+  const rights::Judgement j = rights::Judge(folder, parents, SelfSid());
+  switch (j.verdict) {
+    case rights::Verdict::Usable:
+      return {Verdict::Usable, {}};
+    case rights::Verdict::OwnerUntrusted:
+      return {Verdict::OwnerUntrusted, {}};
+    case rights::Verdict::OthersMayChange:
+      return {Verdict::OthersMayChange, {}};
+    case rights::Verdict::ParentChangeable:
+      break;
+  }
+  const std::wstring& p = names[j.parent];
+  return {Verdict::ParentChangeable, win32::Utf8(p.size() > 3 ? p : p.substr(0, 2))};
+}
+
+}  // namespace files
