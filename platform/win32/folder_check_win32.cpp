@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/folder_rights.h"
+#include "platform/win32/admin_only.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/win32_text.h"
 
@@ -14,60 +15,6 @@ namespace files {
 namespace {
 
 using Verdict = FolderCheck::Verdict;
-
-std::string SidText(PSID sid) {
-  LPWSTR text = nullptr;
-  if (!sid || !ConvertSidToStringSidW(sid, &text)) return {};
-  std::string s = win32::Utf8(text);
-  LocalFree(text);
-  return s;
-}
-
-std::string SelfSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
-  alignas(TOKEN_USER) unsigned char buffer[256];
-  DWORD size = 0;
-  const bool got = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
-  CloseHandle(token);
-  return got ? SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid) : std::string();
-}
-
-// The owner and the entries of the DACL; an entry of a kind not read here counts as an
-// allow entry of an unknown account, so it can only refuse.
-bool ReadDescriptor(HANDLE h, rights::Descriptor& d) {
-  PSID owner = nullptr;
-  PACL dacl = nullptr;
-  PSECURITY_DESCRIPTOR sd = nullptr;
-  if (GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                      &owner, nullptr, &dacl, nullptr, &sd) != ERROR_SUCCESS)
-    return false;
-  d.owner = SidText(owner);
-  d.nullDacl = dacl == nullptr;
-  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
-    void* raw = nullptr;
-    if (!GetAce(dacl, i, &raw)) continue;
-    const auto* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);  // the mask follows the header
-    rights::Entry e;
-    e.flags = ace->Header.AceFlags;
-    e.mask = ace->Mask;
-    switch (ace->Header.AceType) {
-      case ACCESS_ALLOWED_ACE_TYPE:
-      case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
-        e.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
-        break;
-      case ACCESS_DENIED_ACE_TYPE:
-      case ACCESS_DENIED_CALLBACK_ACE_TYPE:
-        e.allow = false;
-        break;
-      default:
-        e.sid = "unknown";
-    }
-    d.dacl.push_back(std::move(e));
-  }
-  LocalFree(sd);
-  return !d.owner.empty();
-}
 
 // Windows keeps the sharing of a handle only when it may read data (list a folder), write or
 // delete, so a held folder is opened for listing too.
@@ -143,7 +90,7 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
   if (!(volumeFlags & FILE_PERSISTENT_ACLS)) return {Verdict::NoDescriptors, {}};
 
   rights::Descriptor folder;
-  if (!ReadDescriptor(impl_->handle, folder)) return {Verdict::Unreadable, {}};
+  if (!win32::ReadRights(impl_->handle, folder)) return {Verdict::Unreadable, {}};
   std::vector<rights::Descriptor> parents;
   std::vector<std::wstring> names;
   for (std::wstring p = ParentOf(wide); !p.empty(); p = ParentOf(p)) {
@@ -152,14 +99,14 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
     if (h == INVALID_HANDLE_VALUE) return {Verdict::Unreadable, name};
     const bool link = p.size() > 3 && IsLink(h);
     rights::Descriptor d;
-    const bool read = ReadDescriptor(h, d);
+    const bool read = win32::ReadRights(h, d);
     CloseHandle(h);
     if (link) return {Verdict::ParentLink, name};
     if (!read) return {Verdict::Unreadable, name};
     parents.push_back(std::move(d));
     names.push_back(p);
   }
-  const rights::Judgement j = rights::Judge(folder, parents, SelfSid());
+  const rights::Judgement j = rights::Judge(folder, parents, win32::SelfSid());
   switch (j.verdict) {
     case rights::Verdict::Usable:
       return {Verdict::Usable, {}};

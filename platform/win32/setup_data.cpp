@@ -25,15 +25,12 @@ bool AdminFolder(const std::wstring& path, PSECURITY_DESCRIPTOR descriptor) {
                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
-  PSECURITY_DESCRIPTOR sd = nullptr;
+  rights::Descriptor d;
   const bool ok =
       GetFileInformationByHandle(h, &info) &&
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
           FILE_ATTRIBUTE_DIRECTORY &&
-      GetSecurityInfo(h, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                      nullptr, nullptr, nullptr, nullptr, &sd) == ERROR_SUCCESS &&
-      AdminOnly(sd, true);
-  if (sd) LocalFree(sd);
+      ReadRights(h, d) && rights::Judge(d, {}, SelfSid()).verdict == rights::Verdict::Usable;
   CloseHandle(h);
   return ok;
 }

@@ -74,8 +74,9 @@ TEST_F(Security, AProtectedFolderIsCreatedOnceAndTrusted) {
   EXPECT_FALSE(files::ExamineTrust(dir_ + "Nothing").exists);
 }
 
-// Whether a descriptor leaves a folder to administrators, judged by the function that decides
-// it, for the folder that holds a file and for a folder above it.
+// Whether a descriptor leaves a folder to administrators, read from Windows' own descriptor
+// and judged by the function that decides it, for the folder that holds a file and for a
+// folder above it.
 TEST_F(Security, OnlyFoldersNoOtherAccountMayChangeAreAdminOnly) {
   struct Case {
     const char* what;
@@ -118,13 +119,21 @@ TEST_F(Security, OnlyFoldersNoOtherAccountMayChangeAreAdminOnly) {
       {"Wine's folder of mode 0777",
        L"O:BAD:(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301ff;;;WD)", false, false},
   };
+  rights::Descriptor own;
+  ASSERT_TRUE(win32::ToRights(win32::ProtectedDescriptor(), own));
+  const auto usable = [](const rights::Descriptor& folder,
+                         const std::vector<rights::Descriptor>& parents) {
+    return rights::Judge(folder, parents, win32::SelfSid()).verdict == rights::Verdict::Usable;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PSECURITY_DESCRIPTOR sd = nullptr;
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.sddl, SDDL_REVISION_1, &sd,
                                                                      nullptr));
-    EXPECT_EQ(win32::AdminOnly(sd, true), c.holdingFile);
-    EXPECT_EQ(win32::AdminOnly(sd, false), c.aboveFile);
+    rights::Descriptor d;
+    ASSERT_TRUE(win32::ToRights(sd, d));
+    EXPECT_EQ(usable(d, {}), c.holdingFile);
+    EXPECT_EQ(usable(own, {d}), c.aboveFile);
     LocalFree(sd);
   }
   // No entry list at all lets everyone do all (Wine's SDDL reader has no word for it).
@@ -133,9 +142,11 @@ TEST_F(Security, OnlyFoldersNoOtherAccountMayChangeAreAdminOnly) {
   ASSERT_TRUE(InitializeSecurityDescriptor(&open, SECURITY_DESCRIPTOR_REVISION));
   ASSERT_TRUE(SetSecurityDescriptorOwner(&open, Known(WinBuiltinAdministratorsSid, admins), FALSE));
   ASSERT_TRUE(SetSecurityDescriptorDacl(&open, TRUE, nullptr, FALSE));
-  EXPECT_FALSE(win32::AdminOnly(&open, true));
-  EXPECT_FALSE(win32::AdminOnly(&open, false));
-  EXPECT_FALSE(win32::AdminOnly(nullptr, false));
+  rights::Descriptor d;
+  ASSERT_TRUE(win32::ToRights(&open, d));
+  EXPECT_FALSE(usable(d, {}));
+  EXPECT_FALSE(usable(own, {d}));
+  EXPECT_FALSE(win32::ToRights(nullptr, d));
 }
 
 // Wine keeps no descriptor, but it makes the file's Unix mode from the one the create call
