@@ -6,8 +6,8 @@
 #include <sddl.h>
 
 #include "platform/files.h"
-#include "platform/win32/admin_only.h"
 #include "platform/folder_rights.h"
+#include "platform/win32/admin_only.h"
 #include "platform/win32/file_handles.h"
 #include "platform/win32/win32_codes.h"
 #include "platform/win32/win32_text.h"
