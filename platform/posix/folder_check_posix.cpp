@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/folder_judgement.h"
 #include "platform/folder_rights.h"
 #include "platform/posix/pathmap.h"
 
@@ -91,18 +92,7 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
     parents.push_back(FromMode(ps));
     names.push_back(name);
   }
-  const rights::Judgement j = rights::Judge(FromMode(st), parents, UserSid(geteuid()));
-  switch (j.verdict) {
-    case rights::Verdict::Usable:
-      return {Verdict::Usable, {}};
-    case rights::Verdict::OwnerUntrusted:
-      return {Verdict::OwnerUntrusted, {}};
-    case rights::Verdict::OthersMayChange:
-      return {Verdict::OthersMayChange, {}};
-    case rights::Verdict::ParentChangeable:
-      break;
-  }
-  return {Verdict::ParentChangeable, names[j.parent]};
+  return Judged(rights::Judge(FromMode(st), parents, UserSid(geteuid())), names);
 }
 
 }  // namespace files

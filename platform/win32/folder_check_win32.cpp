@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/files.h"
+#include "platform/folder_judgement.h"
 #include "platform/folder_rights.h"
 #include "platform/win32/admin_only.h"
 #include "platform/win32/file_handles.h"
@@ -92,7 +93,7 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
   rights::Descriptor folder;
   if (!win32::ReadRights(impl_->handle, folder)) return {Verdict::Unreadable, {}};
   std::vector<rights::Descriptor> parents;
-  std::vector<std::wstring> names;
+  std::vector<std::string> names;
   for (std::wstring p = ParentOf(wide); !p.empty(); p = ParentOf(p)) {
     const std::string name = win32::Utf8(p.size() > 3 ? p : p.substr(0, 2));
     HANDLE h = OpenAsItself(p, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
@@ -104,21 +105,9 @@ FolderCheck HeldFolder::Hold(const std::string& path) {
     if (link) return {Verdict::ParentLink, name};
     if (!read) return {Verdict::Unreadable, name};
     parents.push_back(std::move(d));
-    names.push_back(p);
+    names.push_back(name);
   }
-  const rights::Judgement j = rights::Judge(folder, parents, win32::SelfSid());
-  switch (j.verdict) {
-    case rights::Verdict::Usable:
-      return {Verdict::Usable, {}};
-    case rights::Verdict::OwnerUntrusted:
-      return {Verdict::OwnerUntrusted, {}};
-    case rights::Verdict::OthersMayChange:
-      return {Verdict::OthersMayChange, {}};
-    case rights::Verdict::ParentChangeable:
-      break;
-  }
-  const std::wstring& p = names[j.parent];
-  return {Verdict::ParentChangeable, win32::Utf8(p.size() > 3 ? p : p.substr(0, 2))};
+  return Judged(rights::Judge(folder, parents, win32::SelfSid()), names);
 }
 
 }  // namespace files
